@@ -1,0 +1,19 @@
+// The library owns the program's entry point: a game supplies only `initialize` and `run`.
+#include <string>
+
+#include "engine/debugger.h"
+#include "engine/entry.h"
+#include "platform/driver.h"
+
+int main(int argc, char** argv) {
+  vantor::detail::StartDebugLog();
+  std::string commandLine;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) commandLine += ' ';
+    commandLine += argv[i];
+  }
+  HINSTANCE instance = reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(1));
+  const int exitCode = WinMain(instance, nullptr, commandLine.data(), SW_SHOWDEFAULT);
+  if (const auto shutdown = vantor::platform::ActiveDriver().shutdown) shutdown();
+  return exitCode;
+}

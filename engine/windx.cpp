@@ -1,0 +1,112 @@
+// The engine object: construction, the status report and the release of the display objects.
+//
+// `Vantor` lives in storage the compiler does not construct on its own. An initializer with the
+// highest priority the toolchain gives to user code zero-fills it and runs the constructor before
+// any ordinary global of the game is constructed, and destroys it after all of them, so a game's
+// globals always find the engine alive, whatever the link order.
+#include "engine/windx.h"
+
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "engine/debugger.h"
+#include "engine/engine_lifetime.h"
+#include "platform/ddraw.h"
+#include "platform/window_system.h"
+
+namespace {
+
+union EngineStorage {
+  constexpr EngineStorage() : bytes{} {}
+  ~EngineStorage() {}
+  unsigned char bytes[sizeof(WinDX)];
+  WinDX engine;
+};
+
+EngineStorage engineStorage;
+
+void ConstructEngine() {
+  std::memset(engineStorage.bytes, 0, sizeof engineStorage.bytes);
+  new (&engineStorage.engine) WinDX();
+}
+
+struct EngineLifetime {
+  EngineLifetime() { ConstructEngine(); }
+  ~EngineLifetime() { engineStorage.engine.~WinDX(); }
+};
+
+__attribute__((init_priority(101))) EngineLifetime engineLifetime;
+
+}  // namespace
+
+constinit WinDX& Vantor = engineStorage.engine;
+
+namespace vantor::detail {
+
+void ResetEngine() {
+  engineStorage.engine.~WinDX();
+  ConstructEngine();
+}
+
+}  // namespace vantor::detail
+
+WinDX::WinDX() {
+  // Every other field is already zero: the storage was zero-filled before construction.
+  status = NO_INIT;
+  requestedWidth = -1;
+  requestedHeight = -1;
+  addTable = nullptr;
+  sounds = nullptr;
+  soundBuffers = nullptr;
+  soundCount = 0;
+  soundCapacity = 0;
+}
+
+WinDX::~WinDX() { delete[] addTable; }
+
+std::int32_t WinDX::GetStatus() { return status; }
+
+void WinDX::ReportStatus() {
+  const char* codeLine = StatusCodeLine(status);
+  const std::string text = std::string("Unable to start Vantor.\n\n") + codeLine + "\n\n" + StatusAdvice(status);
+  MessageBoxA(nullptr, text.c_str(), "Vantor", MB_OK);
+  const std::string line = std::string("Vantor ") + codeLine + "\n";
+  DebugLog.Write(line.c_str(), "");
+}
+
+void WinDX::ReportError(std::int32_t code) {
+  status = code;
+  ReportStatus();
+}
+
+bool WinDX::ReleaseDisplay() {
+  if (backSurface != nullptr) {
+    backSurface->Release();
+    backSurface = nullptr;
+  }
+  if (frontSurface != nullptr) {
+    frontSurface->Release();
+    frontSurface = nullptr;
+  }
+  if (directDraw != nullptr) {
+    directDraw->Release();
+    directDraw = nullptr;
+  }
+  return true;
+}
+
+bool WinDX::CleanUp() {
+  if (!ReleaseDisplay()) {
+    DebugLog.Write("WinDX::CleanUp: Unable to close Direct Draw.\n", "");
+    return false;
+  }
+  return true;
+}
+
+void WinDX::SetInstance(HINSTANCE instanceHandle, std::int32_t command) {
+  instance = instanceHandle;
+  showCommand = command;
+}
+
+void WinDX::Quit() { PostQuitMessage(0); }

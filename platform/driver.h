@@ -1,0 +1,78 @@
+#pragma once
+// The driver table: the few things that differ between a real desktop and a test.
+//
+// Everything a game sees of the window system, the display and sound is implemented once, in the
+// driver-neutral core of this folder (message queue, windows and their frames, surfaces in memory,
+// text, the mixer). A driver only answers the questions the core cannot answer alone: how big the
+// screen is, how to show a window or a frame, where device events come from, how a message box is
+// shown, and whether a platform call must fail. `sdl` is the real driver; `sim` is the test driver.
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/pixel_buffer.h"
+#include "platform/win_types.h"
+
+namespace vantor::platform {
+
+struct WindowOps {
+  // Moves pending device events (keys, mouse, focus, close) into the message queue. Never waits.
+  void (*pumpEvents)();
+  // Shows a message box and returns once it is closed (IDOK), or 0 when none could be shown.
+  int (*messageBox)(HWND owner, const char* text, const char* caption, UINT style);
+  void (*screenSize)(int& width, int& height);
+  int (*screenDepth)();
+  // The window's record changed in the core: created, shown or hidden, moved, or destroyed.
+  void (*windowCreated)(HWND window);
+  void (*windowShown)(HWND window, bool visible);
+  void (*windowDestroyed)(HWND window);
+  // The window that receives keyboard input, or null.
+  HWND (*foregroundWindow)();
+};
+
+struct DisplayOps {
+  // The colour masks of new 16-bit surfaces (5-6-5 unless 5-5-5 is chosen).
+  void (*pixelLayout)(std::uint32_t& red, std::uint32_t& green, std::uint32_t& blue);
+  // Bytes per row for a new surface `width` pixels wide (at least 2 × width).
+  std::int32_t (*surfacePitch)(std::int32_t width);
+  // Whether new surfaces report being in video memory.
+  bool (*videoMemory)();
+  // Full-screen presentation of `window` at a frame of width × height; false refuses the mode.
+  bool (*setDisplayMode)(HWND window, std::int32_t width, std::int32_t height, std::int32_t bpp);
+  // Windowed: the screen (primary) changed inside `area`, in screen coordinates; show what of it
+  // lies in `window`'s client area.
+  void (*presentScreen)(HWND window, const PixelBuffer& screen, const RECT& area);
+  // Full screen: `frame` has just become the visible buffer. Waits for the vertical blank.
+  void (*presentFlip)(HWND window, const PixelBuffer& frame);
+  // True once since the last call when the device lost the surfaces' contents (a renderer reset).
+  bool (*takeSurfacesLost)();
+};
+
+struct SoundOps;  // platform/sound_driver.h
+
+struct Driver {
+  const char* name;
+  // Asked once by every platform entry point: true when this call must fail, with the result to
+  // give in `result`. The real driver always answers false.
+  bool (*callFails)(std::string_view call, std::int32_t& result);
+  const WindowOps* window;
+  const DisplayOps* display;
+  const SoundOps* sound;
+  // Called once when the program ends, after the main loop; may be null.
+  void (*shutdown)();
+};
+
+// The driver in use: the one set last, or the real one.
+const Driver& ActiveDriver();
+// Makes `driver` the active one; null goes back to the real driver.
+void SetDriver(const Driver* driver);
+// The real driver's table.
+const Driver& SdlDriver();
+
+// Shorthand for the fault question, for use at the top of each platform entry point.
+inline bool CallFails(std::string_view call, std::int32_t& result) {
+  const Driver& driver = ActiveDriver();
+  return driver.callFails != nullptr && driver.callFails(call, result);
+}
+
+}  // namespace vantor::platform

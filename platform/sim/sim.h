@@ -1,0 +1,58 @@
+#pragma once
+// Control of the simulated driver, for tests only: no game includes this.
+//
+// The simulated driver keeps the screen in memory, records message boxes instead of blocking on
+// them, lets a test queue window messages, end the main loop after a number of frames, and make
+// any platform call fail with a chosen result code.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/win_types.h"
+
+namespace vantor::sim {
+
+// Makes the simulated driver the active one and resets it.
+void Install();
+// Forgets windows, classes, queued messages, message boxes and failure rules, and sets the screen
+// back to 1024 × 768 at 16 bits per pixel.
+void Reset();
+
+struct MessageBoxRecord {
+  HWND owner;
+  std::string text;
+  std::string caption;
+  UINT style;
+};
+// Every message box shown since the last reset, oldest first.
+const std::vector<MessageBoxRecord>& MessageBoxes();
+void ClearMessageBoxes();
+// Runs while each message box is "open", as a user would act before closing it.
+void WhileMessageBoxOpen(std::function<void(const MessageBoxRecord&)> action);
+
+// Makes the named platform call (for example "CreateWindowExA" or "IDirectDrawSurface::Lock")
+// return `result` for its next `times` calls, or for every call when `times` is kAlways.
+constexpr int kAlways = -1;
+void FailCall(std::string call, std::int32_t result, int times = kAlways);
+void ClearFailures();
+// How many times the named call has been made since the last reset.
+int CallCount(std::string_view call);
+
+// The screen the window system reports.
+void SetScreen(int width, int height, int depth = 16);
+
+// The window that has the keyboard focus. By default the last window shown; a test may name
+// another (any handle, even one that is no window) to take the foreground away.
+void SetForegroundWindow(HWND window);
+void ClearForegroundOverride();
+
+// Ends the main loop when it has run `frames` frames: the next time the queue is found empty,
+// the quit message is posted instead of running another frame. Negative: never.
+void EndLoopAfterFrames(int frames);
+// Frames run (queue found empty) since the last reset.
+int FramesRun();
+
+}  // namespace vantor::sim

@@ -1,0 +1,155 @@
+// The simulated driver's table, its window service and its failure rules.
+#include <map>
+#include <string>
+
+#include "platform/device_context.h"
+#include "platform/sim/sim.h"
+#include "platform/sim/sim_modules.h"
+#include "platform/window_system.h"
+
+namespace vantor::sim {
+namespace {
+
+struct Failure {
+  std::int32_t result;
+  int remaining;  // kAlways for every call
+};
+
+struct SimState {
+  std::vector<MessageBoxRecord> boxes;
+  std::function<void(const MessageBoxRecord&)> whileOpen;
+  std::map<std::string, Failure, std::less<>> failures;
+  std::map<std::string, int, std::less<>> calls;
+  int screenWidth = 1024;
+  int screenHeight = 768;
+  int screenDepth = 16;
+  HWND lastShown = nullptr;
+  bool foregroundOverridden = false;
+  HWND foreground = nullptr;
+  int frameLimit = -1;
+  int frames = 0;
+};
+
+SimState& State() {
+  static SimState state;
+  return state;
+}
+
+bool CallFails(std::string_view call, std::int32_t& result) {
+  SimState& state = State();
+  auto counted = state.calls.find(call);
+  if (counted == state.calls.end()) state.calls.emplace(std::string(call), 1);
+  else ++counted->second;
+
+  auto found = state.failures.find(call);
+  if (found == state.failures.end()) return false;
+  result = found->second.result;
+  if (found->second.remaining != kAlways && --found->second.remaining == 0) state.failures.erase(found);
+  return true;
+}
+
+void PumpEvents() {
+  SimState& state = State();
+  if (!platform::MessageQueueEmpty()) return;
+  if (state.frameLimit >= 0 && state.frames >= state.frameLimit) {
+    PostQuitMessage(0);
+    state.frameLimit = -1;
+    return;
+  }
+  ++state.frames;
+}
+
+int MessageBox(HWND owner, const char* text, const char* caption, UINT style) {
+  SimState& state = State();
+  state.boxes.push_back(MessageBoxRecord{owner, text, caption, style});
+  if (state.whileOpen) {
+    const MessageBoxRecord record = state.boxes.back();
+    state.whileOpen(record);
+  }
+  return IDOK;
+}
+
+void ScreenSize(int& width, int& height) {
+  width = State().screenWidth;
+  height = State().screenHeight;
+}
+
+int ScreenDepth() { return State().screenDepth; }
+
+void WindowCreated(HWND) {}
+
+void WindowShown(HWND window, bool visible) {
+  SimState& state = State();
+  if (visible) state.lastShown = window;
+  else if (state.lastShown == window) state.lastShown = nullptr;
+}
+
+void WindowDestroyed(HWND window) {
+  if (State().lastShown == window) State().lastShown = nullptr;
+}
+
+HWND ForegroundWindow() {
+  const SimState& state = State();
+  return state.foregroundOverridden ? state.foreground : state.lastShown;
+}
+
+const platform::WindowOps kWindowOps{PumpEvents,    MessageBox,  ScreenSize,      ScreenDepth,
+                                     WindowCreated, WindowShown, WindowDestroyed, ForegroundWindow};
+
+const platform::Driver& SimDriver() {
+  static const platform::Driver driver{"sim", CallFails, &kWindowOps, detail::DisplayOperations(),
+                                       detail::SoundOperations(), nullptr};
+  return driver;
+}
+
+}  // namespace
+
+void Install() {
+  platform::SetDriver(&SimDriver());
+  Reset();
+}
+
+void Reset() {
+  State() = SimState{};
+  platform::ResetWindowSystem();
+  detail::ResetDisplay();
+  detail::ResetAudio();
+}
+
+const std::vector<MessageBoxRecord>& MessageBoxes() { return State().boxes; }
+void ClearMessageBoxes() { State().boxes.clear(); }
+void WhileMessageBoxOpen(std::function<void(const MessageBoxRecord&)> action) { State().whileOpen = std::move(action); }
+
+void FailCall(std::string call, std::int32_t result, int times) {
+  if (times == 0) return;
+  State().failures[std::move(call)] = Failure{result, times};
+}
+
+void ClearFailures() { State().failures.clear(); }
+
+int CallCount(std::string_view call) {
+  auto found = State().calls.find(call);
+  return found == State().calls.end() ? 0 : found->second;
+}
+
+void SetScreen(int width, int height, int depth) {
+  State().screenWidth = width;
+  State().screenHeight = height;
+  State().screenDepth = depth;
+}
+
+void SetForegroundWindow(HWND window) {
+  State().foregroundOverridden = true;
+  State().foreground = window;
+}
+
+void ClearForegroundOverride() { State().foregroundOverridden = false; }
+
+void EndLoopAfterFrames(int frames) {
+  State().frameLimit = frames;
+  State().frames = 0;
+}
+
+int FramesRun() { return State().frames; }
+
+}  // namespace vantor::sim

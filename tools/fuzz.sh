@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang, with AddressSanitizer and UndefinedBehaviorSanitizer) and
+# fuzzes each for a bounded time, starting from its committed seeds. Any finding fails the run;
+# the input that found it is left under build/fuzz/findings/ to be added to the regression folder
+# (fuzz/<target>/regressions/), which the test suites walk.
+#   FUZZ_SECONDS  time per target (default 60)
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+seconds="${FUZZ_SECONDS:-60}"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+
+mapfile -t targets < <(find build/fuzz/fuzz -maxdepth 2 -type f -name 'fuzz_*' -perm -u+x 2>/dev/null | sort)
+if [ "${#targets[@]}" -eq 0 ]; then
+  echo "fuzz: no fuzz targets built"
+  exit 0
+fi
+
+mkdir -p build/fuzz/findings
+status=0
+for exe in "${targets[@]}"; do
+  name="$(basename "$exe")"
+  seeds="fuzz/${name#fuzz_}/seeds"
+  work="build/fuzz/corpus/$name"
+  mkdir -p "$work"
+  echo "fuzz: $name for ${seconds}s"
+  if ! "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+       -artifact_prefix="build/fuzz/findings/$name-" "$work" ${seeds:+$( [ -d "$seeds" ] && echo "$seeds")} \
+       > "build/fuzz/$name.log" 2>&1; then
+    echo "fuzz: $name found a failure:"
+    tail -n 40 "build/fuzz/$name.log"
+    status=1
+  else
+    grep -E '^(stat::number_of_executed_units|Done)' "build/fuzz/$name.log" | tail -n 2 || true
+  fi
+done
+exit "$status"
