@@ -1,0 +1,3 @@
+#include "video/pixel_format.h"
+
+PixelFormat displayFormat{};
