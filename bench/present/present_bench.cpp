@@ -75,9 +75,9 @@ void OursWindowed(benchmark::State& state) {
   int screenWidth = 0, screenHeight = 0;
   vantor::platform::ActiveDriver().window->screenSize(screenWidth, screenHeight);
   Frame screen(screenWidth, screenHeight);
-  HWND window = OpenWindow(WS_SYSMENU, 50, 40, kWidth + 6, kHeight + 27);  // client origin (53, 64)
+  HWND window = OpenWindow(WS_SYSMENU, 61, 40, kWidth + 6, kHeight + 27);  // client origin (64, 64)
   Pump();
-  const RECT area{53, 64, 53 + kWidth, 64 + kHeight};
+  const RECT area{64, 64, 64 + kWidth, 64 + kHeight};
   for (auto _ : state) Display().presentScreen(window, screen.buffer, area);
   DestroyWindow(window);
   Pump();
@@ -162,8 +162,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-        microseconds[run.run_name.function_name] = run.GetAdjustedRealTime();  // in the benchmarks' unit, microseconds
+      // With repetitions the median stands for the benchmark; without, its one run.
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+      if ((median || single) && !run.error_occurred) {
+        microseconds[run.run_name.function_name] = run.GetAdjustedRealTime();  // the unit is microseconds
       }
     }
   }
