@@ -1,6 +1,7 @@
 // The debug-log lines for display result codes.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -27,6 +28,7 @@ struct QuotedCase {
   std::uint32_t code;
   const char* line;
 };
+void PrintTo(const QuotedCase& c, std::ostream* os) { *os << std::hex << "0x" << c.code; }
 
 class QuotedLineTest : public DirectXErrorsTest, public ::testing::WithParamInterface<QuotedCase> {};
 

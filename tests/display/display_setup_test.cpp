@@ -3,6 +3,7 @@
 // log lines, and the mask helpers.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/debugger.h"
@@ -99,6 +100,7 @@ struct TallFrameCase {
   std::int32_t width, height;  // requested
   std::int32_t rows;           // frame height that results
 };
+void PrintTo(const TallFrameCase& c, std::ostream* os) { *os << c.name; }
 
 class TallFrameTest : public DisplaySetupTest, public ::testing::WithParamInterface<TallFrameCase> {};
 
@@ -143,6 +145,7 @@ struct LayoutCase {
   std::int32_t fullscreen;
   PixelFormat expected;
 };
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 class LayoutTest : public DisplaySetupTest, public ::testing::WithParamInterface<LayoutCase> {};
 
@@ -179,6 +182,7 @@ struct PrimaryFailureCase {
   std::uint32_t code;
   const char* line;  // null: the code has no line
 };
+void PrintTo(const PrimaryFailureCase& c, std::ostream* os) { *os << std::hex << "0x" << c.code; }
 
 class PrimaryFailureTest : public DisplaySetupTest, public ::testing::WithParamInterface<PrimaryFailureCase> {};
 
@@ -258,6 +262,7 @@ struct MaskCase {
   std::uint32_t mask;
   std::int32_t shift, bits;
 };
+void PrintTo(const MaskCase& c, std::ostream* os) { *os << std::hex << "0x" << c.mask; }
 
 class MaskTest : public DisplaySetupTest, public ::testing::WithParamInterface<MaskCase> {};
 

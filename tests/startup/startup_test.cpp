@@ -3,6 +3,7 @@
 // running without sound.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,7 @@ struct StartCase {
   std::uint32_t red, green, blue;
   std::int32_t redShift, greenShift, redBits, greenBits;
 };
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
 
 class CompleteStartTest : public StartupTest, public ::testing::WithParamInterface<StartCase> {};
 
@@ -146,6 +148,7 @@ struct FailureCase {
   const char* firstCallNotMade;  // the next stage group's first call, which must not happen
   bool displayComplete;          // the display lines are in the log
 };
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class StageFailureTest : public StartupTest, public ::testing::WithParamInterface<FailureCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <string>
 
 #include "engine/debugger.h"
@@ -48,6 +49,7 @@ struct GeometryCase {
   int x, y, outerWidth, outerHeight;     // the main window
   DWORD style;
 };
+void PrintTo(const GeometryCase& c, std::ostream* os) { *os << c.name; }
 
 class GeometryTest : public WindowTest, public ::testing::WithParamInterface<GeometryCase> {};
 
@@ -100,6 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct TooLargeCase {
   int width, height;
 };
+void PrintTo(const TooLargeCase& c, std::ostream* os) { *os << c.width << " x " << c.height; }
 
 class TooLargeTest : public WindowTest, public ::testing::WithParamInterface<TooLargeCase> {};
 
