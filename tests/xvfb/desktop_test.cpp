@@ -200,14 +200,16 @@ TEST_P(DesktopTest, ShowsTheFrameExactlyTakesInputAndEndsWhenClosed) {
     if (windowId.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   ASSERT_FALSE(windowId.empty()) << "no window of the game is visible";
-  const std::string geometry = x.Run("xdotool getwindowgeometry --shell " + windowId);
+  // Where the window's client area is on the screen (xwininfo, since xdotool's geometry counts
+  // a window manager's frame twice).
+  const std::string geometry = x.Run("xwininfo -id " + windowId);
   int wx = -1, wy = -1, ww = -1, wh = -1;
   std::istringstream geometryLines(geometry);
   for (std::string field; std::getline(geometryLines, field);) {
-    std::sscanf(field.c_str(), "X=%d", &wx);
-    std::sscanf(field.c_str(), "Y=%d", &wy);
-    std::sscanf(field.c_str(), "WIDTH=%d", &ww);
-    std::sscanf(field.c_str(), "HEIGHT=%d", &wh);
+    std::sscanf(field.c_str(), " Absolute upper-left X: %d", &wx);
+    std::sscanf(field.c_str(), " Absolute upper-left Y: %d", &wy);
+    std::sscanf(field.c_str(), " Width: %d", &ww);
+    std::sscanf(field.c_str(), " Height: %d", &wh);
   }
 
   Placement at{};
@@ -216,6 +218,12 @@ TEST_P(DesktopTest, ShowsTheFrameExactlyTakesInputAndEndsWhenClosed) {
     EXPECT_EQ(ww, kScreenWidth);
     EXPECT_EQ(wh, kScreenHeight);
     at = Placement{32, 24, 3, 960, 720};
+  } else if (c.windowManager) {
+    // A window manager puts its own frame around the window and may move it; the game follows
+    // the move (WM_MOVE), so the frame is wherever the client area ended up.
+    EXPECT_EQ(ww, kFrameWidth - 1);
+    EXPECT_EQ(wh, kFrameHeight - 1);
+    at = Placement{wx, wy, 1, ww, wh};
   } else {
     // Centred as the window stage places it: outer 326 × 267 at (349, 251), the client area
     // 319 × 239 at (352, 275), one pixel narrower and shorter than the frame.
@@ -284,6 +292,7 @@ TEST_P(DesktopTest, ShowsTheFrameExactlyTakesInputAndEndsWhenClosed) {
 INSTANTIATE_TEST_SUITE_P(
     Desktop, DesktopTest,
     ::testing::Values(Case{"Windowed565", false, "565", false, ""}, Case{"Windowed555", false, "555", false, ""},
+                      Case{"WindowedWindowManager", false, "565", true, ""},
                       Case{"FullScreen565", true, "565", true, ""}, Case{"FullScreen555", true, "555", true, ""},
                       Case{"FullScreenNoWindowManager", true, "565", false, ""},
                       Case{"FullScreenRenderer", true, "565", true, "renderer"}),
