@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <cstdio>
@@ -176,6 +177,11 @@ TEST_P(DesktopTest, ShowsTheFrameExactlyTakesInputAndEndsWhenClosed) {
                                                  {"PROBE_FULLSCREEN", c.fullscreen ? "1" : "0"},
                                                  {"VANTOR_PIXEL_LAYOUT", c.layout}};
   if (c.path[0] != '\0') environment["VANTOR_FULLSCREEN_PATH"] = c.path;
+  // Under the sanitizers the game's own leak check would only see allocations of libraries that
+  // SDL unloads before the check (their stacks name no module, so nothing can tell them apart);
+  // the library's leaks are checked by the headless tests, in the test process itself.
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  environment["ASAN_OPTIONS"] = std::string(sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0";
   Program game(VANTOR_PROBE_GAME, dir_.string(), environment, 60);
   ASSERT_GE(WaitForLine("ready", 0, 20), 0) << "the game did not start";
   ASSERT_EQ(LogLines()[0], "started 1 status 19");
