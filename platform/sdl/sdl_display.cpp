@@ -168,6 +168,15 @@ void ScaleRow(Layout16 layout, const std::uint16_t* source, int width, std::uint
   for (int x = 0; x < shown; ++x) target[x] = expanded[static_cast<std::size_t>(static_cast<long long>(x) * width / shown)];
 }
 
+// The same for a screen of the frame's own 16-bit layout: pixels copied, not converted.
+void ScaleRow16(const std::uint16_t* source, int width, std::uint16_t* target, int shown) {
+  if (shown == width) {
+    std::memcpy(target, source, static_cast<std::size_t>(width) * 2);
+    return;
+  }
+  for (int x = 0; x < shown; ++x) target[x] = source[static_cast<long long>(x) * width / shown];
+}
+
 // The frame scaled into the window surface, with the bars around it black.
 void FlipThroughSurface(SdlWindow& record, const PixelBuffer& frame, Layout16 layout) {
   SDL_Surface* surface = SDL_GetWindowSurface(record.window);
@@ -184,8 +193,9 @@ void FlipThroughSurface(SdlWindow& record, const PixelBuffer& frame, Layout16 la
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     record.barsDrawn = true;
   }
-  const bool direct =
-      surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+  const std::uint32_t format = surface->format->format;
+  const bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+  const bool same = format == (layout == Layout16::Rgb565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB555);
   static std::vector<std::uint32_t> row;
   if (!direct) row.resize(static_cast<std::size_t>(shown.w));
   auto* base = static_cast<std::uint8_t*>(surface->pixels);
@@ -194,11 +204,15 @@ void FlipThroughSurface(SdlWindow& record, const PixelBuffer& frame, Layout16 la
     const int sourceY = static_cast<int>(static_cast<long long>(y) * frame.height / shown.h);
     std::uint8_t* line = base + static_cast<std::ptrdiff_t>(shown.y + y) * surface->pitch +
                          static_cast<std::ptrdiff_t>(shown.x) * surface->format->BytesPerPixel;
-    if (direct && sourceY == previousSource) {
-      std::memcpy(line, line - surface->pitch, static_cast<std::size_t>(shown.w) * 4);
+    if ((direct || same) && sourceY == previousSource) {
+      std::memcpy(line, line - surface->pitch, static_cast<std::size_t>(shown.w) * surface->format->BytesPerPixel);
       continue;
     }
     previousSource = sourceY;
+    if (same) {
+      ScaleRow16(frame.Row(sourceY), frame.width, reinterpret_cast<std::uint16_t*>(line), shown.w);
+      continue;
+    }
     std::uint32_t* target = direct ? reinterpret_cast<std::uint32_t*>(line) : row.data();
     ScaleRow(layout, frame.Row(sourceY), frame.width, target, shown.w);
     if (!direct) {

@@ -36,6 +36,7 @@ struct Case {
   const char* layout;  // VANTOR_PIXEL_LAYOUT
   bool windowManager;
   const char* path;  // VANTOR_FULLSCREEN_PATH, "" for the driver's choice
+  int depth = 24;    // of the X screen
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -109,6 +110,10 @@ class DesktopTest : public ::testing::TestWithParam<Case> {
   std::filesystem::path dir_;
 };
 
+// The precision a screen of this depth keeps: a 16-bit screen holds 5-6-5 fields, which the
+// screenshot tool widens by its own rounding, so only the fields' own bits are compared there.
+Rgb AsKept(Rgb c, int depth) { return depth == 16 ? Rgb{c.r & 0xF8, c.g & 0xFC, c.b & 0xF8} : c; }
+
 Rgb ScreenAt(const std::vector<std::uint8_t>& shot, int x, int y) {
   const std::size_t i = (static_cast<std::size_t>(y) * kScreenWidth + x) * 3;
   return Rgb{shot[i], shot[i + 1], shot[i + 2]};
@@ -121,7 +126,7 @@ Rgb Expanded(Layout16 layout, std::uint16_t pixel) {
 
 // How many screen pixels differ from the frame as placed; the first difference in `first`.
 int CountDifferences(const std::vector<std::uint8_t>& shot, const std::vector<std::uint16_t>& frame, int pitchPixels,
-                     Layout16 layout, const Placement& at, bool wholeScreen, std::string& first) {
+                     Layout16 layout, const Placement& at, bool wholeScreen, int depth, std::string& first) {
   int differences = 0;
   const int x0 = wholeScreen ? 0 : at.x, y0 = wholeScreen ? 0 : at.y;
   const int x1 = wholeScreen ? kScreenWidth : at.x + at.shownWidth;
@@ -134,7 +139,7 @@ int CountDifferences(const std::vector<std::uint8_t>& shot, const std::vector<st
                                           (x - at.x) / at.scale])
                  : Rgb{0, 0, 0};
       const Rgb seen = ScreenAt(shot, x, y);
-      if (!(seen == expected)) {
+      if (!(AsKept(seen, depth) == AsKept(expected, depth))) {
         if (differences++ == 0) {
           std::ostringstream text;
           text << "screen (" << x << ", " << y << ") shows " << seen << ", expected " << expected;
@@ -166,7 +171,7 @@ void ExpectText(const std::vector<std::uint8_t>& shot, const Placement& at, int 
 
 TEST_P(DesktopTest, ShowsTheFrameExactlyTakesInputAndEndsWhenClosed) {
   const Case& c = GetParam();
-  XSession x(kScreenWidth, kScreenHeight, 24, c.windowManager);
+  XSession x(kScreenWidth, kScreenHeight, c.depth, c.windowManager);
   if (!x.Ok()) GTEST_SKIP() << x.Error();
   const Layout16 layout = std::string(c.layout) == "555" ? Layout16::Rgb555 : Layout16::Rgb565;
 
@@ -250,23 +255,25 @@ TEST_P(DesktopTest, ShowsTheFrameExactlyTakesInputAndEndsWhenClosed) {
   for (int attempt = 0; attempt < 30 && differences != 0; ++attempt) {
     shot = x.Screenshot();
     ASSERT_FALSE(shot.empty()) << "no screenshot";
-    differences = CountDifferences(shot, frame, pitch / 2, layout, at, c.fullscreen, first);
+    differences = CountDifferences(shot, frame, pitch / 2, layout, at, c.fullscreen, c.depth, first);
     if (differences != 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   EXPECT_EQ(differences, 0) << first;
 
   // What was drawn where, checked against the colours themselves, not only the dump.
-  auto frameAt = [&](int fx, int fy) { return ScreenAt(shot, at.x + fx * at.scale, at.y + fy * at.scale); };
-  EXPECT_EQ(frameAt(10, 10), (Rgb{255, 0, 0}));
-  EXPECT_EQ(frameAt(70, 20), (Rgb{0, 255, 0}));
-  EXPECT_EQ(frameAt(120, 30), (Rgb{0, 0, 255}));
-  EXPECT_EQ(frameAt(200, 37), (Rgb{255, 255, 255}));
-  EXPECT_EQ(frameAt(9, 49), (Rgb{255, 255, 0})) << "plain sprite, yellow square";
-  EXPECT_EQ(frameAt(13, 49), (Rgb{0, 0, 255})) << "plain sprite, blue square";
+  auto frameAt = [&](int fx, int fy) {
+    return AsKept(ScreenAt(shot, at.x + fx * at.scale, at.y + fy * at.scale), c.depth);
+  };
+  EXPECT_EQ(frameAt(10, 10), AsKept(Rgb{255, 0, 0}, c.depth));
+  EXPECT_EQ(frameAt(70, 20), AsKept(Rgb{0, 255, 0}, c.depth));
+  EXPECT_EQ(frameAt(120, 30), AsKept(Rgb{0, 0, 255}, c.depth));
+  EXPECT_EQ(frameAt(200, 37), AsKept(Rgb{255, 255, 255}, c.depth));
+  EXPECT_EQ(frameAt(9, 49), AsKept(Rgb{255, 255, 0}, c.depth)) << "plain sprite, yellow square";
+  EXPECT_EQ(frameAt(13, 49), AsKept(Rgb{0, 0, 255}, c.depth)) << "plain sprite, blue square";
   // Grey 96 as 5 or 6 bits, replicated: 96 >> 3 = 12 → 99; 96 >> 2 = 24 → 97.
   const Rgb grey = layout == Layout16::Rgb565 ? Rgb{99, 97, 99} : Rgb{99, 99, 99};
-  EXPECT_EQ(frameAt(49, 49), grey) << "masked sprite, a hole";
-  EXPECT_EQ(frameAt(60, 60), (Rgb{0, 255, 255})) << "masked sprite, the disc";
+  EXPECT_EQ(frameAt(49, 49), AsKept(grey, c.depth)) << "masked sprite, a hole";
+  EXPECT_EQ(frameAt(60, 60), AsKept(Rgb{0, 255, 255}, c.depth)) << "masked sprite, the disc";
   EXPECT_NE(frameAt(85, 60), frameAt(106, 60)) << "alpha sprite, a gradient";
   ExpectText(shot, at, 8, 100, 120, 20, Rgb{255, 255, 255}, 30);
   ExpectText(shot, at, 8, 124, 140, 20, Rgb{255, 255, 0}, 30);
@@ -361,7 +368,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"WindowedWindowManager", false, "565", true, ""},
                       Case{"FullScreen565", true, "565", true, ""}, Case{"FullScreen555", true, "555", true, ""},
                       Case{"FullScreenNoWindowManager", true, "565", false, ""},
-                      Case{"FullScreenRenderer", true, "565", true, "renderer"}),
+                      Case{"FullScreenRenderer", true, "565", true, "renderer"},
+                      // A 16-bit screen: the frame's own pixels go straight to it.
+                      Case{"WindowedScreen16", false, "565", false, "", 16},
+                      Case{"FullScreenScreen16", true, "565", true, "", 16}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
