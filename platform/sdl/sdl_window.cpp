@@ -188,8 +188,7 @@ bool EnsureVideo() {
 bool HeadlessVideo() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver == nullptr) return true;
-  return SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "offscreen") == 0 ||
-         SDL_strcmp(driver, "evdev") == 0;
+  return SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "offscreen") == 0;
 }
 
 SdlWindow* FindSdlWindow(HWND window) {
