@@ -221,7 +221,12 @@ void ImageFile::ReadDirectory(File& file, ByteOrder& order) {
   state.converts = state.directRows = false;
 
   const std::uint16_t entries = ReadU16(file, order);
-  for (std::uint32_t i = 0; i < entries; ++i) ReadEntry(file, order);
+  // Entries wholly past the end of the file read as zeros, which name no tag: only those the
+  // file holds are read, and the position ends behind the last entry as if all were.
+  const std::int64_t first = file.Tell();
+  const std::int64_t held = first >= 0 && first < state.fileSize ? (state.fileSize - first + 11) / 12 : 0;
+  for (std::int64_t i = 0; i < std::min<std::int64_t>(entries, held); ++i) ReadEntry(file, order);
+  if (held < entries) SeekTo(file, first < 0 ? -1 : first + 12 * static_cast<std::int64_t>(entries));
 
   // TIFF's own defaults for absent tags: one bilevel sample, and every row in one strip.
   if (!state.bitsPerSampleSeen) {
@@ -263,9 +268,11 @@ void ImageFile::ReadDirectory(File& file, ByteOrder& order) {
     if (width < 0 || height < 0 || pixelBytes > largestImage || fileRowBytes < 0 || fileRowBytes > INT32_MAX) {
       Refuse(kCorruptedLine);
     }
-    if (state.converts && !state.directRows && !PrepareRowBuffers(fileRowBytes, tiffMode == 0)) {
-      Refuse(kCorruptedLine);
-    }
+    // Row buffers only for rows that will be read: an image without rows reads none, however
+    // wide it claims to be.
+    const bool readsRows = state.converts && state.stripOffsetsSeen && width > 0 && height > 0;
+    if (!readsRows) state.converts = false;
+    if (readsRows && !state.directRows && !PrepareRowBuffers(fileRowBytes, tiffMode == 0)) Refuse(kCorruptedLine);
     image->Allocate(width, height, static_cast<std::uint8_t>(imageFlags));
     if (pixelBytes > 0 && (image->pixels == nullptr || image->alpha == nullptr)) Refuse(kCorruptedLine);
     if (pixelBytes > 0) {
