@@ -160,6 +160,28 @@ TEST_F(SdlAudioTest, StopAndResumeGoOnFromTheStopPoint) {
   EXPECT_EQ(runs, 2u) << "one silence, between the stop and the resume";
 }
 
+// A file made by sox at another rate, sample size and channel count plays through the device
+// for the length its rate gives at the device's 44100.
+TEST_F(SdlAudioTest, AFileMadeBySoxPlaysForItsLength) {
+  if (std::system("sox --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "sox is not installed";
+  ASSERT_EQ(std::system("sox -V1 -n -r 22050 -b 8 -c 1 tone.wav synth 0.2 square 300 vol 0.5"), 0);
+  SoundX sound;
+  ASSERT_TRUE(sound.LoadWav("tone.wav"));
+  ASSERT_EQ(sound.samples, 4410);
+  Open(false);
+  Vantor.PlaySound(sound, false);
+  WaitUntilDone(sound);
+  const std::vector<std::int16_t> out = Written();
+  const std::size_t frames = out.size() / 2;
+  std::size_t first = 0;
+  while (first < frames && !Loud(out, first)) ++first;
+  ASSERT_LT(first, frames) << "nothing was played";
+  std::size_t last = frames - 1;
+  while (!Loud(out, last)) --last;
+  EXPECT_NEAR(static_cast<double>(last - first + 1), 2 * 4410, 3.0);
+  for (std::size_t i = first; i <= last; i += 97) EXPECT_EQ(out[2 * i], out[2 * i + 1]) << "mono on both sides";
+}
+
 TEST_F(SdlAudioTest, NoDeviceGivesNoDirectSound) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   IDirectSound* sound = nullptr;
