@@ -131,9 +131,14 @@ TEST_F(SdlAudioTest, StopAndResumeGoOnFromTheStopPoint) {
       sound, kFrames, [](std::int32_t i) { return static_cast<std::int16_t>(1000 + i); },
       [](std::int32_t i) { return static_cast<std::int16_t>(-(1000 + i)); });
   Vantor.PlaySound(sound, false);
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
-  Vantor.StopSound(sound);
+  // Stop as soon as the device has taken some of the sound, well before its end.
   DWORD stoppedAt = 0;
+  const auto until = Clock::now() + std::chrono::seconds(5);
+  while (stoppedAt == 0 && Clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    BufferOf(sound)->GetCurrentPosition(&stoppedAt, nullptr);
+  }
+  Vantor.StopSound(sound);
   BufferOf(sound)->GetCurrentPosition(&stoppedAt, nullptr);
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
   Vantor.PlaySound(sound, true);
