@@ -24,10 +24,11 @@ for exe in "${targets[@]}"; do
   seeds="fuzz/${name#fuzz_}/seeds"
   work="build/fuzz/corpus/$name"
   mkdir -p "$work"
+  dirs=("$work")
+  [ -d "$seeds" ] && dirs+=("$seeds")
   echo "fuzz: $name for ${seconds}s"
   if ! "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-       -artifact_prefix="build/fuzz/findings/$name-" "$work" ${seeds:+$( [ -d "$seeds" ] && echo "$seeds")} \
-       > "build/fuzz/$name.log" 2>&1; then
+       -artifact_prefix="build/fuzz/findings/$name-" "${dirs[@]}" > "build/fuzz/$name.log" 2>&1; then
     echo "fuzz: $name found a failure:"
     tail -n 40 "build/fuzz/$name.log"
     status=1

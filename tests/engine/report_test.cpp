@@ -17,6 +17,8 @@ struct ReportCase {
   const char* adviceStart;  // the advice begins with this
 };
 
+void PrintTo(const ReportCase& c, std::ostream* out) { *out << "code " << c.code; }
+
 const char* const kUnregistered = "Error: UNREGISTERED";
 
 class ReportTest : public SimTest, public ::testing::WithParamInterface<ReportCase> {};
