@@ -8,7 +8,10 @@ namespace {
 
 bool NeverFails(std::string_view, std::int32_t&) { return false; }
 
-void Shutdown() { SDL_Quit(); }
+void Shutdown() {
+  sdl::CloseAllSdlWindows();
+  SDL_Quit();
+}
 
 }  // namespace
 

@@ -1,5 +1,9 @@
 #pragma once
-// The pieces of the real driver, one per service, assembled into its table in sdl_driver.cpp.
+// The pieces of the real driver, one per service, assembled into its table in sdl_driver.cpp,
+// and the record of the SDL window behind each shown window, which the window, event and display
+// files share.
+
+#include <SDL.h>
 
 #include "platform/driver.h"
 
@@ -11,5 +15,45 @@ const SoundOps* SoundOperations();
 
 // Starts SDL's video subsystem once; false when no video driver could be started.
 bool EnsureVideo();
+// True when the video driver has no screen anyone looks at (dummy, offscreen).
+bool HeadlessVideo();
+// True when a window manager runs on the display (it gives focus, frames and full screen).
+bool HasWindowManager();
+
+// The SDL side of a window of ours. It exists from the first time the window is shown.
+struct SdlWindow {
+  HWND handle = nullptr;
+  SDL_Window* window = nullptr;
+  bool usesSurface = false;        // windowed: shown through the window surface
+  bool fullscreen = false;         // shown through the renderer, scaled to fit
+  SDL_Renderer* renderer = nullptr;
+  bool accelerated = false;
+  SDL_Texture* texture = nullptr;  // ARGB8888, the frame's size
+  int textureWidth = 0, textureHeight = 0;
+  bool hasFrame = false;           // the texture holds a presented frame
+  SDL_Rect frameRect{0, 0, 0, 0};  // where the frame lies in the window (full screen)
+  int frameWidth = 0, frameHeight = 0;
+};
+
+// The record of a window, by our handle or by SDL's window id; null when it has none.
+SdlWindow* FindSdlWindow(HWND window);
+SdlWindow* FindSdlWindow(Uint32 sdlWindowId);
+// The window shown last and still shown, or null: the main window.
+HWND MainWindow();
+// Replaces the window's SDL window by a full-screen one with a renderer for frames of this size.
+bool MakeFullScreen(HWND window, int frameWidth, int frameHeight);
+// Closes every SDL window (the core's windows stay); for tests that start afresh.
+void CloseAllSdlWindows();
+
+// Events into messages (sdl_events.cpp).
+void PumpEvents();
+// Message boxes (sdl_message_box.cpp).
+int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT style);
+
+// Display services the events need (sdl_display.cpp).
+void NoteSurfacesLost();
+void Repaint(SdlWindow& record);
+// Where the frame of a full-screen window lies in it, from the window's present size.
+void PlaceFrame(SdlWindow& record);
 
 }  // namespace vantor::platform::sdl

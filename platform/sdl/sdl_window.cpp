@@ -1,11 +1,15 @@
-// Windows, events and message boxes on SDL2.
+// Windows on SDL2: each window of ours gets a real SDL window the first time it is shown, with
+// its client area exactly the emulated client area (the temporary window the start-up measures
+// and never shows so never appears on the screen). The emulated frame around it stays ours: a
+// window manager may draw its own, but the library's geometry must not depend on whether one runs.
 //
-// For now this covers what the engine core needs: the desktop size, the emulated 16-bit screen
-// depth, message boxes (a real one where a display exists, standard error otherwise) and the
-// shown main window as the foreground window.
+// The foreground window is the one with SDL's keyboard focus. Where nothing gives focus (the dummy
+// driver, or an X display without a window manager, where a window may have to wait for focus
+// or never get it), the shown main window counts as the foreground, so that frames are presented.
 #include <SDL.h>
 
 #include <cstdio>
+#include <map>
 
 #include "platform/sdl/sdl_driver.h"
 #include "platform/window_system.h"
@@ -13,15 +17,80 @@
 namespace vantor::platform::sdl {
 namespace {
 
+std::map<HWND, SdlWindow>& Records() {
+  static std::map<HWND, SdlWindow> records;
+  return records;
+}
+
 HWND lastShown = nullptr;
 
-void PumpEvents() {}
+void ReleaseRenderer(SdlWindow& record) {
+  if (record.texture != nullptr) SDL_DestroyTexture(record.texture);
+  if (record.renderer != nullptr) SDL_DestroyRenderer(record.renderer);
+  record.texture = nullptr;
+  record.renderer = nullptr;
+  record.textureWidth = record.textureHeight = 0;
+  record.hasFrame = false;
+}
 
-int MessageBox(HWND /*owner*/, const char* text, const char* caption, UINT /*style*/) {
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, nullptr) != 0) {
-    std::fprintf(stderr, "%s: %s\n", caption, text);
+void Close(SdlWindow& record) {
+  ReleaseRenderer(record);
+  if (record.window != nullptr) SDL_DestroyWindow(record.window);
+  record.window = nullptr;
+}
+
+// The SDL window of a shown window of ours, at its client area's place and size.
+SDL_Window* OpenWindowFor(const WindowInfo& info) {
+  Uint32 flags = SDL_WINDOW_SHOWN;
+  if ((info.style & WS_POPUP) != 0) flags |= SDL_WINDOW_BORDERLESS;
+  const int width = info.clientWidth > 0 ? info.clientWidth : 1;
+  const int height = info.clientHeight > 0 ? info.clientHeight : 1;
+  return SDL_CreateWindow(info.title.c_str(), info.x + info.frameLeft, info.y + info.frameTop, width, height, flags);
+}
+
+void WindowCreated(HWND) {}
+
+void WindowShown(HWND window, bool visible) {
+  const WindowInfo* info = FindWindowInfo(window);
+  if (info == nullptr) return;
+  if (!visible) {
+    if (SdlWindow* record = FindSdlWindow(window)) SDL_HideWindow(record->window);
+    if (lastShown == window) lastShown = nullptr;
+    return;
   }
-  return IDOK;
+  lastShown = window;
+  if (!EnsureVideo()) return;
+  SdlWindow* record = FindSdlWindow(window);
+  if (record == nullptr) {
+    SDL_Window* opened = OpenWindowFor(*info);
+    if (opened == nullptr) {
+      std::fprintf(stderr, "Vantor: cannot open a window: %s\n", SDL_GetError());
+      return;
+    }
+    record = &Records()[window];
+    record->handle = window;
+    record->window = opened;
+  } else {
+    SDL_ShowWindow(record->window);
+  }
+  // Without a window manager nobody else hands out focus; raising asks for it.
+  SDL_RaiseWindow(record->window);
+}
+
+void WindowDestroyed(HWND window) {
+  if (lastShown == window) lastShown = nullptr;
+  auto found = Records().find(window);
+  if (found == Records().end()) return;
+  Close(found->second);
+  Records().erase(found);
+}
+
+HWND ForegroundWindow() {
+  if (!EnsureVideo() || HeadlessVideo() || !HasWindowManager()) return MainWindow();
+  SDL_Window* focus = SDL_GetKeyboardFocus();
+  if (focus == nullptr) return nullptr;
+  SdlWindow* record = FindSdlWindow(SDL_GetWindowID(focus));
+  return record != nullptr && FindWindowInfo(record->handle) != nullptr ? record->handle : nullptr;
 }
 
 void ScreenSize(int& width, int& height) {
@@ -34,31 +103,103 @@ void ScreenSize(int& width, int& height) {
   }
 }
 
-int ScreenDepth() { return 16; }  // the emulated display is always 16 bits per pixel
-
-void WindowCreated(HWND) {}
-
-void WindowShown(HWND window, bool visible) {
-  if (visible) lastShown = window;
-  else if (lastShown == window) lastShown = nullptr;
-}
-
-void WindowDestroyed(HWND window) {
-  if (lastShown == window) lastShown = nullptr;
-}
-
-HWND ForegroundWindow() { return FindWindowInfo(lastShown) != nullptr ? lastShown : nullptr; }
+// The emulated display is 16 bits per pixel whatever the desktop runs at: that is the screen
+// games of this library ask for, and what the surfaces hold.
+int ScreenDepth() { return 16; }
 
 }  // namespace
 
 bool EnsureVideo() {
-  static bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  static const bool started = [] {
+    // The window surface goes straight to the X server; SDL's default would route it through an
+    // OpenGL texture, which costs several times more per frame here.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      std::fprintf(stderr, "Vantor: no video: %s\n", SDL_GetError());
+      return false;
+    }
+    SDL_StartTextInput();
+    return true;
+  }();
   return started;
 }
 
+bool HeadlessVideo() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return true;
+  return SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "offscreen") == 0 ||
+         SDL_strcmp(driver, "evdev") == 0;
+}
+
+SdlWindow* FindSdlWindow(HWND window) {
+  auto found = Records().find(window);
+  return found == Records().end() || found->second.window == nullptr ? nullptr : &found->second;
+}
+
+SdlWindow* FindSdlWindow(Uint32 sdlWindowId) {
+  for (auto& [handle, record] : Records()) {
+    if (record.window != nullptr && SDL_GetWindowID(record.window) == sdlWindowId) return &record;
+  }
+  return nullptr;
+}
+
+HWND MainWindow() {
+  const WindowInfo* info = FindWindowInfo(lastShown);
+  return info != nullptr && info->visible ? lastShown : nullptr;
+}
+
+bool MakeFullScreen(HWND window, int frameWidth, int frameHeight) {
+  const WindowInfo* info = FindWindowInfo(window);
+  if (info == nullptr || !EnsureVideo()) return false;
+  SDL_DisplayMode desktop;
+  if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return false;
+
+  // A fresh window: one that already had a window surface cannot take a renderer.
+  auto& record = Records()[window];
+  Close(record);
+  record = SdlWindow{};
+  record.handle = window;
+  Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS;
+  // A window manager makes a desktop-sized window full screen; without one, asking for full
+  // screen changes nothing on the X side, and a borderless window over the screen is the way.
+  if (HasWindowManager() && !HeadlessVideo()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  record.window = SDL_CreateWindow(info->title.c_str(), 0, 0, desktop.w, desktop.h, flags);
+  if (record.window == nullptr) {
+    Records().erase(window);
+    return false;
+  }
+  record.renderer = SDL_CreateRenderer(record.window, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (record.renderer == nullptr) record.renderer = SDL_CreateRenderer(record.window, -1, 0);
+  if (record.renderer == nullptr) record.renderer = SDL_CreateRenderer(record.window, -1, SDL_RENDERER_SOFTWARE);
+  if (record.renderer == nullptr) {
+    Close(record);
+    Records().erase(window);
+    return false;
+  }
+  SDL_RendererInfo rendererInfo;
+  record.accelerated =
+      SDL_GetRendererInfo(record.renderer, &rendererInfo) == 0 && (rendererInfo.flags & SDL_RENDERER_ACCELERATED) != 0;
+  record.fullscreen = true;
+  record.frameWidth = frameWidth;
+  record.frameHeight = frameHeight;
+  PlaceFrame(record);
+  SDL_RaiseWindow(record.window);
+  if (info->visible) lastShown = window;
+  return true;
+}
+
+void CloseAllSdlWindows() {
+  for (auto& [handle, record] : Records()) Close(record);
+  Records().clear();
+  lastShown = nullptr;
+}
+
 const WindowOps* WindowOperations() {
-  static const WindowOps ops{PumpEvents,    MessageBox,      ScreenSize,      ScreenDepth,
-                             WindowCreated, WindowShown, WindowDestroyed, ForegroundWindow};
+  static const WindowOps ops{PumpEvents,    ShowMessageBox, ScreenSize,      ScreenDepth,
+                             WindowCreated, WindowShown,    WindowDestroyed, ForegroundWindow};
   return &ops;
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+// Turning the emulated display's 16-bit pixels into the 32-bit pixels a real screen shows.
+//
+// Each 5- or 6-bit field becomes 8 bits by bit replication (the field's top bits repeated below
+// it), so black stays 0, full intensity becomes 255 and every step is as even as 8 bits allow.
+// SDL's own conversions round differently from one renderer to the next; doing it ourselves makes
+// a screenshot show exactly these values everywhere. The result is 0xAARRGGBB with alpha 255.
+
+#include <cstdint>
+
+namespace vantor::platform::sdl {
+
+enum class Layout16 { Rgb565, Rgb555 };
+
+// The layout of these masks, or false when they are neither 5-6-5 nor 5-5-5.
+bool LayoutOfMasks(std::uint32_t red, std::uint32_t green, std::uint32_t blue, Layout16& layout);
+
+// One pixel, by the table: the reference every faster path must agree with.
+std::uint32_t ExpandPixel(Layout16 layout, std::uint16_t pixel);
+
+// A row of `count` pixels. Uses AVX2 or SSE2 when the processor has them.
+void ExpandRow(Layout16 layout, const std::uint16_t* source, std::uint32_t* target, int count);
+
+// A rectangle of `width` × `height` pixels; pitches in bytes.
+void ExpandRect(Layout16 layout, const std::uint16_t* source, int sourcePitch, std::uint32_t* target,
+                int targetPitch, int width, int height);
+
+// Which row routine ExpandRow uses ("avx2", "sse2" or "table"), and a way to force the slower ones
+// so that tests can hold each against the table.
+const char* ExpandKernelName();
+void ForceExpandKernel(const char* name);  // "avx2", "sse2", "table", or null for the best
+
+}  // namespace vantor::platform::sdl
