@@ -43,6 +43,8 @@ class DemoSimTest : public ::testing::Test {
   const std::filesystem::path& Dir() const { return dir_; }
   std::string DebugText() const;
 
+
+ public:
   // The clock the benchmark reads, in milliseconds.
   static std::int32_t now;
   // The numbers the benchmark draws, in order, repeated when they run out.
