@@ -13,6 +13,7 @@
 #include "engine/debugger.h"
 #include "engine/engine_lifetime.h"
 #include "platform/ddraw.h"
+#include "platform/dsound.h"
 #include "platform/window_system.h"
 
 namespace {
@@ -97,6 +98,25 @@ bool WinDX::ReleaseDisplay() {
 }
 
 bool WinDX::CleanUp() {
+  // The sound buffers and the DirectSound object go too, so the audio device is closed before
+  // the program ends.
+  for (std::int32_t i = 0; i < soundCount; ++i) {
+    if (soundBuffers[i] != nullptr) {
+      soundBuffers[i]->Stop();
+      soundBuffers[i]->Release();
+    }
+  }
+  delete[] sounds;
+  delete[] soundBuffers;
+  sounds = nullptr;
+  soundBuffers = nullptr;
+  soundCount = 0;
+  soundCapacity = 0;
+  if (directSound != nullptr) {
+    directSound->Release();
+    directSound = nullptr;
+  }
+  soundReady = false;
   if (!ReleaseDisplay()) {
     DebugLog.Write("WinDX::CleanUp: Unable to close Direct Draw.\n", "");
     return false;

@@ -1,0 +1,131 @@
+// Every vector table against the per-pixel loops, on random frames, images and rectangles.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "video/blit_kernels.h"
+
+namespace {
+
+using vantor::detail::BlitKernels;
+using vantor::detail::BlitRect;
+using vantor::detail::FieldMasks;
+
+std::vector<const BlitKernels*> FastTables() {
+  std::vector<const BlitKernels*> tables;
+  if (auto* k = vantor::detail::Sse2Kernels()) tables.push_back(k);
+  if (auto* k = vantor::detail::Avx2Kernels()) tables.push_back(k);
+  tables.push_back(&vantor::detail::ActiveKernels());
+  return tables;
+}
+
+const FieldMasks kLayouts[] = {{0xF800, 0x07E0, 0x001F}, {0x7C00, 0x03E0, 0x001F}};
+
+enum class Op { Copy, Masked, Alpha, Add };
+
+class KernelsMatchPlain : public ::testing::TestWithParam<Op> {};
+
+TEST_P(KernelsMatchPlain, OnRandomRectangles) {
+  const Op op = GetParam();
+  const BlitKernels& plain = vantor::detail::PlainKernels();
+  std::mt19937 random(1234 + static_cast<int>(op));
+  constexpr int kFrameW = 200, kFrameH = 40;
+  for (const BlitKernels* fast : FastTables()) {
+    for (const FieldMasks& masks : kLayouts) {
+      for (int round = 0; round < 400; ++round) {
+        // An image of up to 70 pixels a row; a visible part of any width from 1, placed anywhere
+        // in the frame (rows of odd length, at odd addresses, shorter than a vector, and so on).
+        const int imageW = 1 + static_cast<int>(random() % 70), imageH = 1 + static_cast<int>(random() % 12);
+        const int visibleW = 1 + static_cast<int>(random() % static_cast<unsigned>(imageW));
+        const int visibleH = 1 + static_cast<int>(random() % static_cast<unsigned>(imageH));
+        const int sx = static_cast<int>(random() % static_cast<unsigned>(imageW - visibleW + 1));
+        const int sy = static_cast<int>(random() % static_cast<unsigned>(imageH - visibleH + 1));
+        const int dx = static_cast<int>(random() % static_cast<unsigned>(kFrameW - visibleW + 1));
+        const int dy = static_cast<int>(random() % static_cast<unsigned>(kFrameH - visibleH + 1));
+
+        std::vector<std::uint16_t> source(static_cast<std::size_t>(imageW * imageH));
+        std::vector<std::uint8_t> alpha(source.size());
+        for (std::size_t i = 0; i < source.size(); ++i) {
+          const std::uint32_t v = random();
+          source[i] = (v & 3) == 0 ? 0 : static_cast<std::uint16_t>(v >> 8);
+          const std::uint32_t a = (v >> 4) & 7;
+          alpha[i] = a == 0 ? 0 : a == 1 ? 255 : static_cast<std::uint8_t>(v >> 24);
+        }
+        std::vector<std::uint16_t> frame(kFrameW * kFrameH);
+        for (auto& p : frame) p = static_cast<std::uint16_t>(random());
+        std::vector<std::uint16_t> expected = frame;
+
+        auto rectOver = [&](std::vector<std::uint16_t>& target) {
+          const std::size_t sourceStart = static_cast<std::size_t>(sy * imageW + sx);
+          return BlitRect{target.data() + dy * kFrameW + dx, kFrameW, source.data() + sourceStart, imageW,
+                          alpha.data() + sourceStart, visibleW, visibleH};
+        };
+        const BlitRect want = rectOver(expected), got = rectOver(frame);
+        switch (op) {
+          case Op::Copy: plain.copy(want); fast->copy(got); break;
+          case Op::Masked: plain.masked(want); fast->masked(got); break;
+          case Op::Alpha: plain.alpha(want, masks); fast->alpha(got, masks); break;
+          case Op::Add: plain.add(want, masks); fast->add(got, masks); break;
+        }
+        for (std::size_t i = 0; i < frame.size(); ++i) {
+          ASSERT_EQ(frame[i], expected[i]) << fast->name << ", round " << round << ", frame pixel " << i % kFrameW
+                                           << ", " << i / kFrameW << ", visible " << visibleW << " x " << visibleH;
+        }
+      }
+    }
+  }
+}
+
+std::string OpName(const ::testing::TestParamInfo<Op>& op) {
+  static const char* const kNames[] = {"Copy", "Masked", "Alpha", "Add"};
+  return kNames[static_cast<int>(op.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Ops, KernelsMatchPlain, ::testing::Values(Op::Copy, Op::Masked, Op::Alpha, Op::Add), OpName);
+
+TEST(KernelsMatchPlain, FillEveryLengthAndStart) {
+  const BlitKernels& plain = vantor::detail::PlainKernels();
+  for (const BlitKernels* fast : FastTables()) {
+    for (std::size_t start = 0; start < 3; ++start) {
+      for (std::size_t count = 0; count < 70; ++count) {
+        std::vector<std::uint16_t> want(80, 0x1111), got(80, 0x1111);
+        plain.fill(want.data() + start, count, 0xBEEF);
+        fast->fill(got.data() + start, count, 0xBEEF);
+        ASSERT_EQ(got, want) << fast->name << " start " << start << " count " << count;
+      }
+    }
+  }
+}
+
+TEST(KernelsMatchPlain, AllSixteenBitCombinationsOfOnePixel) {
+  // Every destination value against a spread of sources and alphas, through whole vectors.
+  const BlitKernels& plain = vantor::detail::PlainKernels();
+  for (const BlitKernels* fast : FastTables()) {
+    for (const FieldMasks& masks : kLayouts) {
+      std::vector<std::uint16_t> base(65536), source(65536);
+      std::vector<std::uint8_t> alpha(65536);
+      for (std::uint32_t i = 0; i < 65536; ++i) {
+        base[i] = static_cast<std::uint16_t>(i);
+        source[i] = static_cast<std::uint16_t>(i * 40503u >> 3);
+        alpha[i] = static_cast<std::uint8_t>(i * 7u + (i >> 8));
+      }
+      for (int op = 0; op < 2; ++op) {
+        std::vector<std::uint16_t> want = base, got = base;
+        BlitRect w{want.data(), 256, source.data(), 256, alpha.data(), 256, 256};
+        BlitRect g{got.data(), 256, source.data(), 256, alpha.data(), 256, 256};
+        if (op == 0) {
+          plain.alpha(w, masks);
+          fast->alpha(g, masks);
+        } else {
+          plain.add(w, masks);
+          fast->add(g, masks);
+        }
+        ASSERT_EQ(got, want) << fast->name << (op == 0 ? " alpha" : " add");
+      }
+    }
+  }
+}
+
+}  // namespace

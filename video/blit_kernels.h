@@ -1,0 +1,66 @@
+#pragma once
+// The inner loops of the 16-bit drawing routines, one table per instruction set.
+//
+// The routines of draw16.cpp do the checks and the clipping, then hand a rectangle of visible
+// pixels to these kernels. The plain table is the per-pixel rule written out loop by loop; the
+// vector tables must give exactly its results (a test compares them on random data).
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vantor::detail {
+
+// A visible rectangle: `width` × `height` pixels, rows `destStride` and `sourceStride` pixels
+// apart; the alpha plane, when used, runs in step with the source.
+struct BlitRect {
+  std::uint16_t* dest;
+  std::ptrdiff_t destStride;
+  const std::uint16_t* source;
+  std::ptrdiff_t sourceStride;
+  const std::uint8_t* alpha;
+  std::int32_t width;
+  std::int32_t height;
+};
+
+// The display's field masks, as 16-bit values.
+struct FieldMasks {
+  std::uint16_t red, green, blue;
+};
+
+struct BlitKernels {
+  const char* name;
+  void (*copy)(const BlitRect& r);
+  void (*masked)(const BlitRect& r);
+  void (*alpha)(const BlitRect& r, const FieldMasks& m);
+  void (*add)(const BlitRect& r, const FieldMasks& m);
+  // Sets `count` pixels from `dest` on to `value`.
+  void (*fill)(std::uint16_t* dest, std::size_t count, std::uint16_t value);
+};
+
+// The per-pixel loops: the reference every other table is held to.
+const BlitKernels& PlainKernels();
+// SSE2 (every x86-64) and AVX2 tables; null where the build or the processor lacks them.
+const BlitKernels* Sse2Kernels();
+const BlitKernels* Avx2Kernels();
+// The fastest table this processor runs, chosen once.
+const BlitKernels& ActiveKernels();
+
+// One pixel of each rule, shared by the plain loops and the vector tables' short rows.
+inline std::uint16_t AlphaPixel(std::uint16_t d, std::uint16_t s, std::uint32_t t, const FieldMasks& m) {
+  if (t == 255) return d;
+  const std::uint32_t dd = d;
+  const std::uint32_t blended = (((dd & m.blue) * t) >> 8) | ((((dd & m.green) * t) >> 8) & m.green) |
+                                ((((dd & m.red) * t) >> 8) & m.red);
+  return static_cast<std::uint16_t>(blended + s);
+}
+
+inline std::uint16_t AddPixel(std::uint16_t d, std::uint16_t s, const FieldMasks& m) {
+  if (s == 0) return d;
+  auto field = [&](std::uint32_t mask) {
+    const std::uint32_t sum = (s & mask) + (d & mask);
+    return sum > mask ? mask : sum;
+  };
+  return static_cast<std::uint16_t>(field(m.red) | field(m.green) | field(m.blue));
+}
+
+}  // namespace vantor::detail

@@ -1,0 +1,260 @@
+// SSE2 and AVX2 versions of the drawing loops.
+//
+// Each row is worked in whole vectors. A row whose length is not a whole number of vectors ends
+// with one more vector that overlaps the one before it: its result is computed from the
+// destination as it was before the row was touched, and stored last, so the pixels it shares
+// with the previous vector get the same value twice. That keeps blending and adding exact
+// (they are not idempotent) and leaves no scalar tail, which is what keeps clipped rows of odd
+// widths fast. Rows shorter than one vector go to the narrower unit or to the per-pixel rule.
+//
+// SSE2 is part of every x86-64 processor; the AVX2 table is offered only when the processor
+// reports AVX2, and its functions are compiled for it one by one.
+#include "video/blit_kernels.h"
+
+#if defined(__x86_64__)
+
+#include <immintrin.h>
+
+#include <cstring>
+
+namespace vantor::detail {
+namespace {
+
+// --- Per-pixel rows, for the pixels no vector covers ------------------------------------------
+
+void MaskedScalar(std::uint16_t* d, const std::uint16_t* s, std::int32_t n) {
+  for (std::int32_t x = 0; x < n; ++x) {
+    if (s[x] != 0) d[x] = s[x];
+  }
+}
+
+void AlphaScalar(std::uint16_t* d, const std::uint16_t* s, const std::uint8_t* t, std::int32_t n,
+                 const FieldMasks& m) {
+  for (std::int32_t x = 0; x < n; ++x) d[x] = AlphaPixel(d[x], s[x], t[x], m);
+}
+
+void AddScalar(std::uint16_t* d, const std::uint16_t* s, std::int32_t n, const FieldMasks& m) {
+  for (std::int32_t x = 0; x < n; ++x) d[x] = AddPixel(d[x], s[x], m);
+}
+
+void CopyRows(const BlitRect& r) {
+  const std::size_t bytes = static_cast<std::size_t>(r.width) * 2;
+  for (std::int32_t y = 0; y < r.height; ++y) std::memcpy(r.dest + y * r.destStride, r.source + y * r.sourceStride, bytes);
+}
+
+// --- SSE2: eight pixels per vector ---------------------------------------------------------
+
+inline __m128i Load8(const std::uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void Store8(std::uint16_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+inline __m128i Masked8(__m128i d, __m128i s) {
+  const __m128i hole = _mm_cmpeq_epi16(s, _mm_setzero_si128());
+  return _mm_or_si128(_mm_and_si128(d, hole), s);
+}
+
+struct Masks128 {
+  __m128i red, green, blue;
+  explicit Masks128(const FieldMasks& m)
+      : red(_mm_set1_epi16(static_cast<short>(m.red))),
+        green(_mm_set1_epi16(static_cast<short>(m.green))),
+        blue(_mm_set1_epi16(static_cast<short>(m.blue))) {}
+};
+
+// t arrives as eight bytes; (field × t) >> 8 is the high half of field × (t << 8).
+inline __m128i Alpha8(__m128i d, __m128i s, const std::uint8_t* t, const Masks128& m) {
+  const __m128i t8 = _mm_unpacklo_epi8(_mm_setzero_si128(), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t)));
+  const __m128i clear = _mm_cmpeq_epi16(t8, _mm_set1_epi16(static_cast<short>(0xFF00)));
+  const __m128i b = _mm_mulhi_epu16(_mm_and_si128(d, m.blue), t8);
+  const __m128i g = _mm_and_si128(_mm_mulhi_epu16(_mm_and_si128(d, m.green), t8), m.green);
+  const __m128i r = _mm_and_si128(_mm_mulhi_epu16(_mm_and_si128(d, m.red), t8), m.red);
+  const __m128i blended = _mm_add_epi16(_mm_or_si128(_mm_or_si128(b, g), r), s);
+  return _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, blended));
+}
+
+// min(a, m) without SSE4.1: a − max(a − m, 0).
+inline __m128i AddField8(__m128i d, __m128i s, __m128i m) {
+  const __m128i sum = _mm_adds_epu16(_mm_and_si128(s, m), _mm_and_si128(d, m));
+  return _mm_sub_epi16(sum, _mm_subs_epu16(sum, m));
+}
+
+inline __m128i Add8(__m128i d, __m128i s, const Masks128& m) {
+  const __m128i sum = _mm_or_si128(_mm_or_si128(AddField8(d, s, m.red), AddField8(d, s, m.green)), AddField8(d, s, m.blue));
+  const __m128i keep = _mm_cmpeq_epi16(s, _mm_setzero_si128());
+  return _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, sum));
+}
+
+// Runs `op(d, s, i)` → new vector for pixels i .. i + 7 over a row of n ≥ 8 pixels.
+template <typename Op>
+inline void Row8(std::uint16_t* d, std::int32_t n, Op op) {
+  const std::int32_t last = n - 8;
+  const bool ragged = (n & 7) != 0;
+  const __m128i tail = ragged ? op(last) : _mm_setzero_si128();
+  for (std::int32_t i = 0; i + 8 <= n; i += 8) Store8(d + i, op(i));
+  if (ragged) Store8(d + last, tail);
+}
+
+void MaskedRow8(std::uint16_t* d, const std::uint16_t* s, std::int32_t n) {
+  if (n < 8) return MaskedScalar(d, s, n);
+  Row8(d, n, [&](std::int32_t i) { return Masked8(Load8(d + i), Load8(s + i)); });
+}
+
+void AlphaRow8(std::uint16_t* d, const std::uint16_t* s, const std::uint8_t* t, std::int32_t n, const FieldMasks& fm,
+               const Masks128& m) {
+  if (n < 8) return AlphaScalar(d, s, t, n, fm);
+  Row8(d, n, [&](std::int32_t i) { return Alpha8(Load8(d + i), Load8(s + i), t + i, m); });
+}
+
+void AddRow8(std::uint16_t* d, const std::uint16_t* s, std::int32_t n, const FieldMasks& fm, const Masks128& m) {
+  if (n < 8) return AddScalar(d, s, n, fm);
+  Row8(d, n, [&](std::int32_t i) { return Add8(Load8(d + i), Load8(s + i), m); });
+}
+
+void MaskedSse2(const BlitRect& r) {
+  for (std::int32_t y = 0; y < r.height; ++y) MaskedRow8(r.dest + y * r.destStride, r.source + y * r.sourceStride, r.width);
+}
+
+void AlphaSse2(const BlitRect& r, const FieldMasks& fm) {
+  const Masks128 m(fm);
+  for (std::int32_t y = 0; y < r.height; ++y) {
+    AlphaRow8(r.dest + y * r.destStride, r.source + y * r.sourceStride, r.alpha + y * r.sourceStride, r.width, fm, m);
+  }
+}
+
+void AddSse2(const BlitRect& r, const FieldMasks& fm) {
+  const Masks128 m(fm);
+  for (std::int32_t y = 0; y < r.height; ++y) AddRow8(r.dest + y * r.destStride, r.source + y * r.sourceStride, r.width, fm, m);
+}
+
+void FillSse2(std::uint16_t* d, std::size_t count, std::uint16_t value) {
+  if (count < 8) {
+    for (std::size_t i = 0; i < count; ++i) d[i] = value;
+    return;
+  }
+  const __m128i v = _mm_set1_epi16(static_cast<short>(value));
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) Store8(d + i, v);
+  if (i < count) Store8(d + count - 8, v);
+}
+
+const BlitKernels kSse2{"sse2", CopyRows, MaskedSse2, AlphaSse2, AddSse2, FillSse2};
+
+// --- AVX2: sixteen pixels per vector -------------------------------------------------------
+
+#define VANTOR_AVX2 __attribute__((target("avx2")))
+
+VANTOR_AVX2 inline __m256i Load16(const std::uint16_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+VANTOR_AVX2 inline void Store16(std::uint16_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+
+VANTOR_AVX2 inline __m256i Masked16(__m256i d, __m256i s) {
+  const __m256i hole = _mm256_cmpeq_epi16(s, _mm256_setzero_si256());
+  return _mm256_or_si256(_mm256_and_si256(d, hole), s);
+}
+
+struct Masks256 {
+  __m256i red, green, blue;
+};
+
+VANTOR_AVX2 inline Masks256 MakeMasks256(const FieldMasks& m) {
+  return {_mm256_set1_epi16(static_cast<short>(m.red)), _mm256_set1_epi16(static_cast<short>(m.green)),
+          _mm256_set1_epi16(static_cast<short>(m.blue))};
+}
+
+VANTOR_AVX2 inline __m256i Alpha16(__m256i d, __m256i s, const std::uint8_t* t, const Masks256& m) {
+  const __m256i t8 = _mm256_slli_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t))), 8);
+  const __m256i clear = _mm256_cmpeq_epi16(t8, _mm256_set1_epi16(static_cast<short>(0xFF00)));
+  const __m256i b = _mm256_mulhi_epu16(_mm256_and_si256(d, m.blue), t8);
+  const __m256i g = _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(d, m.green), t8), m.green);
+  const __m256i r = _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(d, m.red), t8), m.red);
+  const __m256i blended = _mm256_add_epi16(_mm256_or_si256(_mm256_or_si256(b, g), r), s);
+  return _mm256_blendv_epi8(blended, d, clear);
+}
+
+VANTOR_AVX2 inline __m256i AddField16(__m256i d, __m256i s, __m256i m) {
+  return _mm256_min_epu16(_mm256_adds_epu16(_mm256_and_si256(s, m), _mm256_and_si256(d, m)), m);
+}
+
+VANTOR_AVX2 inline __m256i Add16(__m256i d, __m256i s, const Masks256& m) {
+  const __m256i sum =
+      _mm256_or_si256(_mm256_or_si256(AddField16(d, s, m.red), AddField16(d, s, m.green)), AddField16(d, s, m.blue));
+  const __m256i keep = _mm256_cmpeq_epi16(s, _mm256_setzero_si256());
+  return _mm256_blendv_epi8(sum, d, keep);
+}
+
+template <typename Op>
+VANTOR_AVX2 inline void Row16(std::uint16_t* d, std::int32_t n, Op op) {
+  const std::int32_t last = n - 16;
+  const bool ragged = (n & 15) != 0;
+  const __m256i tail = ragged ? op(last) : _mm256_setzero_si256();
+  for (std::int32_t i = 0; i + 16 <= n; i += 16) Store16(d + i, op(i));
+  if (ragged) Store16(d + last, tail);
+}
+
+VANTOR_AVX2 void MaskedAvx2(const BlitRect& r) {
+  for (std::int32_t y = 0; y < r.height; ++y) {
+    std::uint16_t* d = r.dest + y * r.destStride;
+    const std::uint16_t* s = r.source + y * r.sourceStride;
+    if (r.width < 16) {
+      MaskedRow8(d, s, r.width);
+      continue;
+    }
+    Row16(d, r.width, [&](std::int32_t i) VANTOR_AVX2 { return Masked16(Load16(d + i), Load16(s + i)); });
+  }
+}
+
+VANTOR_AVX2 void AlphaAvx2(const BlitRect& r, const FieldMasks& fm) {
+  const Masks256 m = MakeMasks256(fm);
+  const Masks128 m8(fm);
+  for (std::int32_t y = 0; y < r.height; ++y) {
+    std::uint16_t* d = r.dest + y * r.destStride;
+    const std::uint16_t* s = r.source + y * r.sourceStride;
+    const std::uint8_t* t = r.alpha + y * r.sourceStride;
+    if (r.width < 16) {
+      AlphaRow8(d, s, t, r.width, fm, m8);
+      continue;
+    }
+    Row16(d, r.width, [&](std::int32_t i) VANTOR_AVX2 { return Alpha16(Load16(d + i), Load16(s + i), t + i, m); });
+  }
+}
+
+VANTOR_AVX2 void AddAvx2(const BlitRect& r, const FieldMasks& fm) {
+  const Masks256 m = MakeMasks256(fm);
+  const Masks128 m8(fm);
+  for (std::int32_t y = 0; y < r.height; ++y) {
+    std::uint16_t* d = r.dest + y * r.destStride;
+    const std::uint16_t* s = r.source + y * r.sourceStride;
+    if (r.width < 16) {
+      AddRow8(d, s, r.width, fm, m8);
+      continue;
+    }
+    Row16(d, r.width, [&](std::int32_t i) VANTOR_AVX2 { return Add16(Load16(d + i), Load16(s + i), m); });
+  }
+}
+
+VANTOR_AVX2 void FillAvx2(std::uint16_t* d, std::size_t count, std::uint16_t value) {
+  if (count < 16) return FillSse2(d, count, value);
+  const __m256i v = _mm256_set1_epi16(static_cast<short>(value));
+  std::size_t i = 0;
+  for (; i + 16 <= count; i += 16) Store16(d + i, v);
+  if (i < count) Store16(d + count - 16, v);
+}
+
+const BlitKernels kAvx2{"avx2", CopyRows, MaskedAvx2, AlphaAvx2, AddAvx2, FillAvx2};
+
+}  // namespace
+
+const BlitKernels* Sse2Kernels() { return &kSse2; }
+
+const BlitKernels* Avx2Kernels() { return __builtin_cpu_supports("avx2") ? &kAvx2 : nullptr; }
+
+}  // namespace vantor::detail
+
+#else
+
+namespace vantor::detail {
+const BlitKernels* Sse2Kernels() { return nullptr; }
+const BlitKernels* Avx2Kernels() { return nullptr; }
+}  // namespace vantor::detail
+
+#endif
