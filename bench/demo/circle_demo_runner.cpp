@@ -133,16 +133,17 @@ void Summarise(const Setup& setup, const DemoResult& demo, const std::map<std::s
   };
   const double vantor = Median(loopUs);
   const double plain = at("sdl_plain");
-  const double best = std::min(at("sdl_best_565") > 0 ? at("sdl_best_565") : 1e30,
-                               at("sdl_best_window_format") > 0 ? at("sdl_best_window_format") : 1e30);
+  const double best = at("sdl_best_565");
+  const double windowFormat = at("sdl_best_window_format");
   const double limit = at("limit_clear") + at("limit_sprite_rows") + at("limit_expand");
   std::printf("  Vantor            %8.1f us a frame  %8.0f frames/s (median of %zu runs)\n", vantor, 1e6 / vantor,
               loopUs.size());
   std::printf("  SDL2 plain peer   %8.1f us a frame  %8.0f frames/s   Vantor is %5.2f x its frames/s\n", plain,
               plain > 0 ? 1e6 / plain : 0, plain / vantor);
-  std::printf("  SDL2 best peer    %8.1f us a frame  %8.0f frames/s   Vantor is %5.2f x its frames/s"
-              "  (565 frame %.1f us, window format %.1f us)\n",
-              best, 1e6 / best, best / vantor, at("sdl_best_565"), at("sdl_best_window_format"));
+  std::printf("  SDL2 best peer    %8.1f us a frame  %8.0f frames/s   Vantor is %5.2f x its frames/s\n", best,
+              best > 0 ? 1e6 / best : 0, best / vantor);
+  std::printf("  (SDL2 with a 32-bit frame drawn in the window surface's own format, not the 16-bit frame: %.1f us,"
+              " %.0f frames/s)\n", windowFormat, windowFormat > 0 ? 1e6 / windowFormat : 0);
   std::printf("  limit             %8.1f us a frame  %8.0f frames/s   (memset %.1f + sprite rows %.1f + expansion %.1f)"
               "  Vantor's frame is %5.2f x the limit\n",
               limit, 1e6 / limit, at("limit_clear"), at("limit_sprite_rows"), at("limit_expand"), vantor / limit);
