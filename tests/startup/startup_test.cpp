@@ -154,7 +154,12 @@ class StageFailureTest : public StartupTest, public ::testing::WithParamInterfac
 
 TEST_P(StageFailureTest, StoresItsCodeAndStopsTheSequence) {
   const FailureCase& c = GetParam();
-  trace_.Refuse(c.call, c.skip, c.times, c.result);
+  // The simulated driver refuses the next calls of a name; the trace can let some through first.
+  if (c.skip == 0) {
+    vantor::sim::FailCall(c.call, c.result, c.times);
+  } else {
+    trace_.Refuse(c.call, c.skip, c.times, c.result);
+  }
 
   EXPECT_FALSE(Vantor.Initialize(c.fullscreen, 640, 480));
 
