@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <tuple>
 
 #include "platform/sdl/pixel_expand.h"
 #include "platform/sdl/sdl_driver.h"
@@ -37,6 +39,24 @@ struct Picture {
 
 class SdlDisplayTest : public SdlTest, public ::testing::WithParamInterface<Layout16> {};
 
+// Full screen by each of the two paths (renderer, window surface), in each layout.
+class SdlFullScreenTest : public SdlTest,
+                          public ::testing::WithParamInterface<std::tuple<Layout16, const char*>> {
+ protected:
+  void SetUp() override {
+    SdlTest::SetUp();
+    setenv("VANTOR_FULLSCREEN_PATH", std::get<1>(GetParam()), 1);
+  }
+  void TearDown() override {
+    unsetenv("VANTOR_FULLSCREEN_PATH");
+    SdlTest::TearDown();
+  }
+  void ExpectPath(HWND window) {
+    const bool renderer = std::string(std::get<1>(GetParam())) == "renderer";
+    EXPECT_EQ(FindSdlWindow(window)->renderer != nullptr, renderer);
+  }
+};
+
 TEST_P(SdlDisplayTest, TheWindowShowsThePartOfTheScreenUnderItsClientArea) {
   const Layout16 layout = GetParam();
   HWND window = Open(WS_SYSMENU, 100, 50, 326, 227);  // client 320 × 200 at (103, 74)
@@ -61,13 +81,13 @@ TEST_P(SdlDisplayTest, TheWindowShowsThePartOfTheScreenUnderItsClientArea) {
   EXPECT_EQ(shot.At(6, 6), ExpandPixel(layout, static_cast<std::uint16_t>(109 * 7 + 80 * 131)));
 }
 
-TEST_P(SdlDisplayTest, FullScreenScalesByWholeMultiplesWhenTheFrameFits) {
-  const Layout16 layout = GetParam();
+TEST_P(SdlFullScreenTest, ScalesByWholeMultiplesWhenTheFrameFits) {
+  const Layout16 layout = std::get<0>(GetParam());
   HWND window = Open(WS_POPUP, 0, 0, 319, 199);
   ASSERT_TRUE(Display().setDisplayMode(window, 320, 200, 16));
   const platform::sdl::SdlWindow* record = FindSdlWindow(window);
   ASSERT_NE(record, nullptr);
-  ASSERT_NE(record->renderer, nullptr);
+  ExpectPath(window);
   int width = 0, height = 0;
   SDL_GetWindowSize(record->window, &width, &height);
   EXPECT_EQ(width, 1024);
@@ -75,7 +95,8 @@ TEST_P(SdlDisplayTest, FullScreenScalesByWholeMultiplesWhenTheFrameFits) {
 
   Picture frame(320, 200, layout, 3);
   Display().presentFlip(window, frame.buffer);
-  const Shot shot = RendererShot(record->renderer);
+  Display().presentFlip(window, frame.buffer);  // the second frame draws no bars
+  const Shot shot = WindowShot(window);
   ASSERT_EQ(shot.width, 1024);
   ASSERT_EQ(shot.height, 768);
   // 3 × 320 = 960 by 3 × 200 = 600, centred at (32, 84).
@@ -103,14 +124,15 @@ TEST_P(SdlDisplayTest, FullScreenScalesByWholeMultiplesWhenTheFrameFits) {
   EXPECT_EQ(messages[0].lParam, MAKELPARAM(10, 20));
 }
 
-TEST_P(SdlDisplayTest, FullScreenLetterboxesAFrameLargerThanTheScreen) {
-  const Layout16 layout = GetParam();
+TEST_P(SdlFullScreenTest, LetterboxesAFrameLargerThanTheScreen) {
+  const Layout16 layout = std::get<0>(GetParam());
   HWND window = Open(WS_POPUP, 0, 0, 1279, 799);
   ASSERT_TRUE(Display().setDisplayMode(window, 1280, 800, 16));
   Picture frame(1280, 800, layout);
   for (auto& pixel : frame.pixels) pixel = 0x001F;
   Display().presentFlip(window, frame.buffer);
-  const Shot shot = RendererShot(FindSdlWindow(window)->renderer);
+  ExpectPath(window);
+  const Shot shot = WindowShot(window);
   // 1280 × 800 into 1024 × 768 keeps the aspect: 1024 × 640, bars of 64 rows above and below.
   for (int y = 0; y < 768; ++y) {
     const std::uint32_t expected = y >= 64 && y < 704 ? ExpandPixel(layout, 0x001F) : 0xFF000000u;
@@ -120,6 +142,13 @@ TEST_P(SdlDisplayTest, FullScreenLetterboxesAFrameLargerThanTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SdlDisplayTest, ::testing::Values(Layout16::Rgb565, Layout16::Rgb555),
                          [](const auto& p) { return p.param == Layout16::Rgb565 ? "565" : "555"; });
+INSTANTIATE_TEST_SUITE_P(LayoutsAndPaths, SdlFullScreenTest,
+                         ::testing::Combine(::testing::Values(Layout16::Rgb565, Layout16::Rgb555),
+                                            ::testing::Values("renderer", "surface")),
+                         [](const auto& p) {
+                           return std::string(std::get<0>(p.param) == Layout16::Rgb565 ? "565_" : "555_") +
+                                  std::get<1>(p.param);
+                         });
 
 class SdlDisplayModeTest : public SdlTest {};
 
@@ -153,7 +182,7 @@ TEST_F(SdlDisplayModeTest, ARendererResetLosesTheSurfacesOnce) {
   // The next frame still shows.
   Picture frame(100, 100, Layout16::Rgb565);
   Display().presentFlip(window, frame.buffer);
-  const Shot shot = RendererShot(FindSdlWindow(window)->renderer);
+  const Shot shot = WindowShot(window);
   // 7 × 100 = 700 squared, centred at (162, 34).
   EXPECT_EQ(shot.At(162 + 7 * 10, 34 + 7 * 20), ExpandPixel(Layout16::Rgb565, frame.At(10, 20)));
 }

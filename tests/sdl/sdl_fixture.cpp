@@ -78,4 +78,10 @@ Shot RendererShot(SDL_Renderer* renderer) {
   });
 }
 
+Shot WindowShot(HWND window) {
+  const platform::sdl::SdlWindow* record = platform::sdl::FindSdlWindow(window);
+  if (record == nullptr) return {};
+  return record->renderer != nullptr ? RendererShot(record->renderer) : WindowSurfaceShot(record->window);
+}
+
 }  // namespace vantor::test

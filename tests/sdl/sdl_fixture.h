@@ -38,5 +38,7 @@ struct Shot {
 };
 Shot WindowSurfaceShot(SDL_Window* window);
 Shot RendererShot(SDL_Renderer* renderer);
+// What a shown window of ours shows, by whichever of the two it uses.
+Shot WindowShot(HWND window);
 
 }  // namespace vantor::test
