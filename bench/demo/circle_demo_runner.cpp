@@ -28,19 +28,21 @@ namespace circle_bench {
 namespace {
 
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr int kPeerFrames = 3000;  // as many frames as five timed runs of the demo
+constexpr int kPeerFrames = 1200;  // two timed runs' worth of frames per repetition
+constexpr int kRepetitions = 5;
 
 struct Setup {
   std::string name;
   DemoConfig demo;
 };
 
-// Records each benchmark's time per iteration (one frame), in microseconds.
+// Records each benchmark's median time per iteration (one frame) over its repetitions, in
+// microseconds.
 class Collector : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.error_occurred) continue;
+      if (run.error_occurred || run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
       microseconds[run.run_name.function_name] = run.GetAdjustedRealTime() * TimeUnitFactor(run.time_unit) * 1e6;
     }
     ConsoleReporter::ReportRuns(runs);
@@ -67,6 +69,8 @@ void RegisterFrames(const Setup& setup, const std::string& sprite) {
   auto add = [&](const std::string& what, auto body) {
     benchmark::RegisterBenchmark((what + "/" + setup.name).c_str(), body)
         ->Iterations(kPeerFrames)
+        ->Repetitions(kRepetitions)
+        ->ReportAggregatesOnly(true)
         ->Unit(benchmark::kMicrosecond)
         ->UseRealTime();
   };
