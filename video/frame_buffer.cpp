@@ -1,5 +1,153 @@
 // The frame operations a game calls every frame, and the accessors of the frame geometry.
+//
+// Pixels are written only while a lock is in force (`backBufferLocked`): after a failed lock,
+// or a start that never made the back surface, `backBuffer` holds no usable address and the
+// game may still draw, so every pixel operation checks the flag first. Everything written is
+// kept inside the frame's memory, `height` rows of `pitch` bytes.
+#include <algorithm>
+#include <cstring>
+
+#include "engine/debugger.h"
 #include "engine/windx.h"
+#include "platform/ddraw.h"
+#include "platform/gdi.h"
+#include "platform/window_system.h"
+#include "video/blit_kernels.h"
+#include "video/pixel_format.h"
+
+namespace {
+
+// The top `bits` bits of an 8-bit component, moved to `shift`.
+std::uint32_t TopBits(std::int32_t component, std::int32_t bits, std::int32_t shift) {
+  if (bits <= 0) return 0;
+  const std::int32_t top = bits <= 8 ? component >> (8 - bits) : component << (bits - 8);
+  return static_cast<std::uint32_t>(top) << shift;
+}
+
+bool FrameWritable(const WinDX& e) { return e.backBufferLocked && e.backBuffer != nullptr && e.pitch > 0; }
+
+std::uint8_t* RowStart(const WinDX& e, std::int64_t offset) { return reinterpret_cast<std::uint8_t*>(e.backBuffer) + offset; }
+
+// Shows the lost-surface box and restores both surfaces; a ViewUpdate run from inside the box
+// (the focus comes back when it closes) finds viewUpdateDepth above 0 and returns at once.
+std::int32_t RecoverLostSurfaces(WinDX& e) {
+  MessageBoxA(e.window, "<WinDX::ViewUpdate> Error: Surface Lost", "", MB_OK);
+  if (e.frontSurface == nullptr || e.frontSurface->Restore() != DD_OK) return 0;
+  if (e.backSurface == nullptr) return 0;
+  return e.backSurface->Restore() == DD_OK ? 1 : 0;
+}
+
+}  // namespace
+
+bool WinDX::LockBackBuffer() {
+  // No back surface: the start failed and was reported already.
+  if (backSurface == nullptr) {
+    backBufferLocked = false;
+    return false;
+  }
+  DDSURFACEDESC description;
+  std::memset(&description, 0, sizeof description);
+  description.dwSize = kSurfaceDescriptionSize;
+  if (backSurface->Lock(nullptr, &description, DDLOCK_WAIT, nullptr) != DD_OK) {
+    backBufferLocked = false;
+    status = LOCK_FAILED;
+    ReportStatus();
+    return false;
+  }
+  backBuffer = static_cast<std::uint16_t*>(description.lpSurface);
+  backBufferLocked = backBuffer != nullptr;
+  return backBufferLocked;
+}
+
+std::int32_t WinDX::UnlockBackBuffer() {
+  if (backSurface != nullptr) backSurface->Unlock(nullptr);
+  backBufferLocked = false;
+  return 1;
+}
+
+void WinDX::ClearScreen() {
+  if (!FrameWritable(*this) || height <= 0) return;
+  const std::int64_t frameBytes = static_cast<std::int64_t>(pitch) * height;
+  const std::int64_t rowStep = 2 * static_cast<std::int64_t>(width);
+  if (rowStep == pitch) {
+    std::memset(backBuffer, 0, static_cast<std::size_t>(frameBytes));
+    return;
+  }
+  // Rows spaced otherwise than the pitch (fields set by hand): each row on its own, never past
+  // the frame's memory.
+  for (std::int64_t r = 0; r < height; ++r) {
+    const std::int64_t start = rowStep * r;
+    if (start < 0 || start + pitch > frameBytes) break;
+    std::memset(RowStart(*this, start), 0, static_cast<std::size_t>(pitch));
+  }
+}
+
+void WinDX::SetColor(std::int32_t red, std::int32_t green, std::int32_t blue) {
+  textRed = red;
+  textGreen = green;
+  textBlue = blue;
+  textColor = (static_cast<std::uint32_t>(red) & 0xFF) | (static_cast<std::uint32_t>(green) & 0xFF) << 8 |
+              (static_cast<std::uint32_t>(blue) & 0xFF) << 16;
+}
+
+void WinDX::FillRectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t red,
+                          std::int32_t green, std::int32_t blue) {
+  // Each component keeps as many of its top bits as the display's field has.
+  const PixelFormat& f = displayFormat;
+  const auto value = static_cast<std::uint16_t>(TopBits(red, f.redBits, f.redShift) |
+                                                TopBits(green, f.greenBits, f.greenShift) |
+                                                TopBits(blue, f.blueBits, f.blueShift));
+  if (!FrameWritable(*this) || y1 > y2 || x1 > x2) return;
+  // Kept to the frame's memory: `height` rows of `pitch` bytes.
+  const std::int64_t columns = std::min<std::int64_t>(width, pitch / 2);
+  const std::int64_t left = std::max<std::int64_t>(x1, 0);
+  const std::int64_t right = std::min<std::int64_t>(x2, columns - 1);
+  const std::int64_t top = std::max<std::int64_t>(y1, 0);
+  const std::int64_t bottom = std::min<std::int64_t>(y2, static_cast<std::int64_t>(height) - 1);
+  if (left > right || top > bottom) return;
+  const auto count = static_cast<std::size_t>(right - left + 1);
+  const auto fill = vantor::detail::ActiveKernels().fill;
+  for (std::int64_t y = top; y <= bottom; ++y) {
+    auto* row = reinterpret_cast<std::uint16_t*>(RowStart(*this, static_cast<std::int64_t>(pitch) * y));
+    fill(row + left, count, value);
+  }
+}
+
+std::int32_t WinDX::DrawText(std::int32_t x, std::int32_t y, const char* text) {
+  if (backSurface == nullptr) return 0;
+  HDC dc = nullptr;
+  if (backSurface->GetDC(&dc) < 0) {
+    DebugLog.Write("WinDX::DrawText: Unable to get device context handle.\n", "");
+    return 0;
+  }
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, textColor);
+  const int length = text != nullptr ? static_cast<int>(std::strlen(text)) : 0;
+  TextOutA(dc, x, y, text, length);
+  backSurface->ReleaseDC(dc);
+  return 1;
+}
+
+std::int32_t WinDX::ViewUpdate() {
+  if (viewUpdateDepth > 0) return 1;
+  if (active != 1) return 1;
+  if (GetForegroundWindow() != window) return 1;
+  if (frontSurface == nullptr || backSurface == nullptr) return 1;
+  if (fullscreen == 1) {
+    frontSurface->Flip(nullptr, DDFLIP_WAIT);
+    if (frontSurface->IsLost() == DDERR_SURFACELOST) frontSurface->Restore();
+    return 1;
+  }
+  const HRESULT result = frontSurface->BltFast(static_cast<DWORD>(windowX), static_cast<DWORD>(windowY), backSurface,
+                                               nullptr, DDBLTFAST_WAIT);
+  if (result == DD_OK) return 1;
+  if (result == DDERR_WASSTILLDRAWING) return 0;
+  if (result != DDERR_SURFACELOST) return 1;
+  ++viewUpdateDepth;
+  const std::int32_t recovered = RecoverLostSurfaces(*this);
+  --viewUpdateDepth;
+  return recovered;
+}
 
 void WinDX::SetViewPosition(std::int32_t x, std::int32_t y) {
   windowX = x;
