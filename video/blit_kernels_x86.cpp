@@ -88,9 +88,8 @@ inline void Row8(std::uint16_t* d, std::int32_t n, Op op) {
   if (ragged) Store8(d + last, tail);
 }
 
-// Masked drawing is idempotent (a pixel drawn twice is the same), so the ragged end is simply
-// the last whole vector drawn again. A vector with no hole is stored without reading the
-// destination, and one that is all holes is skipped: the destination is not even read.
+// A vector of the source with no hole is stored without reading the destination, and one that
+// is all holes is skipped: the destination is not even read.
 inline void MaskedStep8(std::uint16_t* d, const std::uint16_t* s) {
   const __m128i source = Load8(s);
   const __m128i hole = _mm_cmpeq_epi16(source, _mm_setzero_si128());
@@ -102,11 +101,26 @@ inline void MaskedStep8(std::uint16_t* d, const std::uint16_t* s) {
   }
 }
 
+inline bool MaskedResult8(const std::uint16_t* d, const std::uint16_t* s, __m128i& result) {
+  const __m128i source = Load8(s);
+  const __m128i hole = _mm_cmpeq_epi16(source, _mm_setzero_si128());
+  const int holes = _mm_movemask_epi8(hole);
+  if (holes == 0) {
+    result = source;
+    return true;
+  }
+  if (holes == 0xFFFF) return false;
+  result = _mm_or_si128(_mm_and_si128(Load8(d), hole), source);
+  return true;
+}
+
 void MaskedRow8(std::uint16_t* d, const std::uint16_t* s, std::int32_t n) {
   if (n < 8) return MaskedScalar(d, s, n);
-  std::int32_t i = 0;
-  for (; i + 8 <= n; i += 8) MaskedStep8(d + i, s + i);
-  if (i < n) MaskedStep8(d + n - 8, s + n - 8);
+  // The ragged end first, from the untouched destination (see the AVX2 rows).
+  __m128i tail = _mm_setzero_si128();
+  const bool tailDrawn = (n & 7) != 0 && MaskedResult8(d + n - 8, s + n - 8, tail);
+  for (std::int32_t i = 0; i + 8 <= n; i += 8) MaskedStep8(d + i, s + i);
+  if (tailDrawn) Store8(d + n - 8, tail);
 }
 
 void AlphaRow8(std::uint16_t* d, const std::uint16_t* s, const std::uint8_t* t, std::int32_t n, const FieldMasks& fm,
@@ -197,6 +211,20 @@ VANTOR_AVX2 inline void Row16(std::uint16_t* d, std::int32_t n, Op op) {
   if (ragged) Store16(d + last, tail);
 }
 
+// The new value of 16 destination pixels; false when all 16 are holes (nothing to store).
+VANTOR_AVX2 inline bool MaskedResult16(const std::uint16_t* d, const std::uint16_t* s, __m256i& result) {
+  const __m256i source = Load16(s);
+  const __m256i hole = _mm256_cmpeq_epi16(source, _mm256_setzero_si256());
+  const int holes = _mm256_movemask_epi8(hole);
+  if (holes == 0) {
+    result = source;
+    return true;
+  }
+  if (holes == -1) return false;
+  result = _mm256_or_si256(_mm256_and_si256(Load16(d), hole), source);
+  return true;
+}
+
 VANTOR_AVX2 inline void MaskedStep16(std::uint16_t* d, const std::uint16_t* s) {
   const __m256i source = Load16(s);
   const __m256i hole = _mm256_cmpeq_epi16(source, _mm256_setzero_si256());
@@ -217,9 +245,13 @@ VANTOR_AVX2 void MaskedAvx2(const BlitRect& r) {
       MaskedRow8(d, s, n);
       continue;
     }
-    std::int32_t i = 0;
-    for (; i + 16 <= n; i += 16) MaskedStep16(d + i, s + i);
-    if (i < n) MaskedStep16(d + n - 16, s + n - 16);
+    // A ragged end is the last whole vector, worked out before the row is touched: reading
+    // the destination after a store that overlaps it would stall until that store is done.
+    const bool ragged = (n & 15) != 0;
+    __m256i tail = _mm256_setzero_si256();
+    const bool tailDrawn = ragged && MaskedResult16(d + n - 16, s + n - 16, tail);
+    for (std::int32_t i = 0; i + 16 <= n; i += 16) MaskedStep16(d + i, s + i);
+    if (tailDrawn) Store16(d + n - 16, tail);
   }
 }
 
