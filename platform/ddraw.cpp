@@ -11,6 +11,7 @@
 #include "platform/ddraw.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <set>
@@ -294,6 +295,11 @@ IDirectDrawSurface* IDirectDraw::MakeSurface(std::int32_t width, std::int32_t he
   std::int32_t pitch = display.surfacePitch != nullptr ? display.surfacePitch(width) : width * 2;
   pitch = std::max(pitch, width * 2);
   pitch += pitch & 1;  // rows of 16-bit pixels start on 16-bit boundaries
+  // Byte offsets of rows are 32-bit values for the engine, so no surface may be larger than that.
+  if (static_cast<std::int64_t>(pitch) * height > INT32_MAX) {
+    result = DDERR_OUTOFMEMORY;
+    return nullptr;
+  }
   const std::size_t count = static_cast<std::size_t>(pitch / 2) * static_cast<std::size_t>(height);
   auto* pixels = new (std::nothrow) std::uint16_t[count]();
   auto* surface = pixels != nullptr ? new (std::nothrow) IDirectDrawSurface() : nullptr;

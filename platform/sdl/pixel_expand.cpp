@@ -1,9 +1,7 @@
 // 16-to-32-bit pixel expansion: a table as the reference, SSE2 and AVX2 row routines for speed.
 //
-// The vector routines do the bit replication with masks and shifts instead of table lookups
-// (gathers are slow); each output field is the sum of two shifted pieces of the source field:
-// the field moved to the top of its byte, and its top bits moved into the bits below. Which
-// routine runs is decided once, from what the processor reports.
+// The vector routines do the bit replication with multiplies instead of table lookups (gathers
+// are slow). Which routine runs is decided once, from what the processor reports.
 #include "platform/sdl/pixel_expand.h"
 
 #include <immintrin.h>
@@ -15,17 +13,19 @@
 namespace vantor::platform::sdl {
 namespace {
 
-// The two pieces of each field: (pixel & mask) shifted left by `left` (negative: right).
-struct Piece {
-  std::uint32_t mask;
-  int left;
-};
+// The vector routines work on 16 pixels of 16 bits at a time. A field f of n bits, moved to the top
+// of its 16-bit lane, times a constant gives f × (2^n + 1) / 2^(2n − 8) in the high half of the
+// product, which is the field shifted up to 8 bits with its top bits repeated below: bit
+// replication in one multiply. The three 8-bit fields are then interleaved into 32-bit pixels.
 struct Recipe {
-  Piece pieces[6];
+  std::uint16_t redMask, greenMask;  // the fields in place (blue is always the low 5 bits)
+  std::uint16_t redScale, greenScale, blueScale;
 };
 
-constexpr Recipe kRecipe565{{{0xF800, 8}, {0xE000, 3}, {0x07E0, 5}, {0x0600, -1}, {0x001F, 3}, {0x001C, -2}}};
-constexpr Recipe kRecipe555{{{0x7C00, 9}, {0x7000, 4}, {0x03E0, 6}, {0x0380, 1}, {0x001F, 3}, {0x001C, -2}}};
+// 5 bits at the top of the lane: × 0x108 (= 33 × 8) gives f × 33 / 4; 6 bits at bit 5: × 0x2080.
+constexpr Recipe kRecipe565{0xF800, 0x07E0, 0x0108, 0x2080, 0x0108};
+// 5 bits at bit 10: × 0x210; 5 bits at bit 5: × 0x4200.
+constexpr Recipe kRecipe555{0x7C00, 0x03E0, 0x0210, 0x4200, 0x0108};
 
 const Recipe& RecipeOf(Layout16 layout) { return layout == Layout16::Rgb565 ? kRecipe565 : kRecipe555; }
 
@@ -61,31 +61,24 @@ void RowByTable(Layout16 layout, const std::uint16_t* source, std::uint32_t* tar
   for (int i = 0; i < count; ++i) target[i] = table[source[i]];
 }
 
-__m128i ShiftCount(int n) { return _mm_cvtsi32_si128(n < 0 ? -n : n); }
-
 void RowSse2(Layout16 layout, const std::uint16_t* source, std::uint32_t* target, int count) {
   const Recipe& recipe = RecipeOf(layout);
-  __m128i masks[6];
-  __m128i counts[6];
-  for (int k = 0; k < 6; ++k) {
-    masks[k] = _mm_set1_epi32(static_cast<int>(recipe.pieces[k].mask));
-    counts[k] = ShiftCount(recipe.pieces[k].left);
-  }
-  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  const __m128i zero = _mm_setzero_si128();
+  const __m128i redMask = _mm_set1_epi16(static_cast<short>(recipe.redMask));
+  const __m128i greenMask = _mm_set1_epi16(static_cast<short>(recipe.greenMask));
+  const __m128i redScale = _mm_set1_epi16(static_cast<short>(recipe.redScale));
+  const __m128i greenScale = _mm_set1_epi16(static_cast<short>(recipe.greenScale));
+  const __m128i blueScale = _mm_set1_epi16(static_cast<short>(recipe.blueScale));
+  const __m128i alpha = _mm_set1_epi16(static_cast<short>(0xFF00));
   int i = 0;
   for (; i + 8 <= count; i += 8) {
-    const __m128i packed = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
-    __m128i halves[2] = {_mm_unpacklo_epi16(packed, zero), _mm_unpackhi_epi16(packed, zero)};
-    for (int h = 0; h < 2; ++h) {
-      __m128i out = alpha;
-      for (int k = 0; k < 6; ++k) {
-        const __m128i piece = _mm_and_si128(halves[h], masks[k]);
-        out = _mm_or_si128(out, recipe.pieces[k].left >= 0 ? _mm_sll_epi32(piece, counts[k])
-                                                           : _mm_srl_epi32(piece, counts[k]));
-      }
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i + 4 * h), out);
-    }
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+    const __m128i red = _mm_mulhi_epu16(_mm_and_si128(p, redMask), redScale);
+    const __m128i green = _mm_mulhi_epu16(_mm_and_si128(p, greenMask), greenScale);
+    const __m128i blue = _mm_mulhi_epu16(_mm_slli_epi16(p, 11), blueScale);
+    const __m128i greenBlue = _mm_or_si128(blue, _mm_slli_epi16(green, 8));
+    const __m128i alphaRed = _mm_or_si128(red, alpha);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), _mm_unpacklo_epi16(greenBlue, alphaRed));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i + 4), _mm_unpackhi_epi16(greenBlue, alphaRed));
   }
   RowByTable(layout, source + i, target + i, count - i);
 }
@@ -93,27 +86,25 @@ void RowSse2(Layout16 layout, const std::uint16_t* source, std::uint32_t* target
 __attribute__((target("avx2"))) void RowAvx2(Layout16 layout, const std::uint16_t* source, std::uint32_t* target,
                                              int count) {
   const Recipe& recipe = RecipeOf(layout);
-  __m256i masks[6];
-  __m128i counts[6];
-  for (int k = 0; k < 6; ++k) {
-    masks[k] = _mm256_set1_epi32(static_cast<int>(recipe.pieces[k].mask));
-    counts[k] = ShiftCount(recipe.pieces[k].left);
-  }
-  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i redMask = _mm256_set1_epi16(static_cast<short>(recipe.redMask));
+  const __m256i greenMask = _mm256_set1_epi16(static_cast<short>(recipe.greenMask));
+  const __m256i redScale = _mm256_set1_epi16(static_cast<short>(recipe.redScale));
+  const __m256i greenScale = _mm256_set1_epi16(static_cast<short>(recipe.greenScale));
+  const __m256i blueScale = _mm256_set1_epi16(static_cast<short>(recipe.blueScale));
+  const __m256i alpha = _mm256_set1_epi16(static_cast<short>(0xFF00));
   int i = 0;
   for (; i + 16 <= count; i += 16) {
-    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
-    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i + 8));
-    __m256i halves[2] = {_mm256_cvtepu16_epi32(lo), _mm256_cvtepu16_epi32(hi)};
-    for (int h = 0; h < 2; ++h) {
-      __m256i out = alpha;
-      for (int k = 0; k < 6; ++k) {
-        const __m256i piece = _mm256_and_si256(halves[h], masks[k]);
-        out = _mm256_or_si256(out, recipe.pieces[k].left >= 0 ? _mm256_sll_epi32(piece, counts[k])
-                                                              : _mm256_srl_epi32(piece, counts[k]));
-      }
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i + 8 * h), out);
-    }
+    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
+    const __m256i red = _mm256_mulhi_epu16(_mm256_and_si256(p, redMask), redScale);
+    const __m256i green = _mm256_mulhi_epu16(_mm256_and_si256(p, greenMask), greenScale);
+    const __m256i blue = _mm256_mulhi_epu16(_mm256_slli_epi16(p, 11), blueScale);
+    const __m256i greenBlue = _mm256_or_si256(blue, _mm256_slli_epi16(green, 8));
+    const __m256i alphaRed = _mm256_or_si256(red, alpha);
+    // The unpacks work inside each 128-bit half; the permutes put the pixels back in order.
+    const __m256i low = _mm256_unpacklo_epi16(greenBlue, alphaRed);
+    const __m256i high = _mm256_unpackhi_epi16(greenBlue, alphaRed);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i), _mm256_permute2x128_si256(low, high, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i + 8), _mm256_permute2x128_si256(low, high, 0x31));
   }
   RowSse2(layout, source + i, target + i, count - i);
 }

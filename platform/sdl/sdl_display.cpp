@@ -4,9 +4,11 @@
 // that lies under the window's client area, through the window surface: our own expansion of
 // the 16-bit pixels writes straight into the memory SDL hands to the X server, which measured
 // several times cheaper than a streaming texture and exact where SDL's conversions are not.
-// Full screen, the frame goes through the renderer (an ARGB8888 streaming texture filled by the
-// same expansion), scaled by whole multiples when it fits and letterboxed otherwise, with the
-// present waiting for the vertical blank where the renderer can.
+// Full screen, the frame is scaled by whole multiples when it fits and letterboxed otherwise. On a
+// graphics card it goes through the renderer (an ARGB8888 streaming texture filled by the same
+// expansion, the present waiting for the vertical blank); where rendering would run in software
+// (the dummy driver, Mesa's software OpenGL under Xvfb) our own nearest-neighbour scaling writes
+// into the window surface instead, for a fraction of the cost and the same pixels.
 //
 // The pixel layout of new surfaces is 5-6-5; setting the environment variable
 // VANTOR_PIXEL_LAYOUT=555 before the program starts gives 5-5-5 instead (VANTOR_PIXEL_LAYOUT=565
@@ -96,7 +98,7 @@ void WriteToSurface(SDL_Surface* surface, const PixelBuffer& screen, Layout16 la
 void PresentScreen(HWND window, const PixelBuffer& screen, const RECT& changed) {
   SdlWindow* record = FindSdlWindow(window);
   const WindowInfo* info = FindWindowInfo(window);
-  if (record == nullptr || info == nullptr || record->renderer != nullptr || screen.pixels == nullptr) return;
+  if (record == nullptr || info == nullptr || record->fullscreen || screen.pixels == nullptr) return;
   Layout16 layout;
   if (!LayoutOfMasks(screen.redMask, screen.greenMask, screen.blueMask, layout)) return;
   SDL_Surface* surface = SDL_GetWindowSurface(record->window);
@@ -137,28 +139,92 @@ void ShowTexture(SdlWindow& record) {
   SDL_RenderPresent(record.renderer);
 }
 
+void FlipThroughRenderer(SdlWindow& record, const PixelBuffer& frame, Layout16 layout) {
+  if (!PrepareTexture(record, frame.width, frame.height)) return;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(record.texture, nullptr, &pixels, &pitch) != 0) return;
+  ExpandRect(layout, frame.pixels, frame.pitch, static_cast<std::uint32_t*>(pixels), pitch, frame.width,
+             frame.height);
+  SDL_UnlockTexture(record.texture);
+  record.hasFrame = true;
+  ShowTexture(record);
+}
+
+// One row of the frame, scaled to `shown` pixels by nearest neighbour, into `target`.
+void ScaleRow(Layout16 layout, const std::uint16_t* source, int width, std::uint32_t* target, int shown) {
+  if (shown == width) {
+    ExpandRow(layout, source, target, width);
+    return;
+  }
+  static std::vector<std::uint32_t> expanded;
+  expanded.resize(static_cast<std::size_t>(width));
+  ExpandRow(layout, source, expanded.data(), width);
+  if (shown % width == 0) {
+    const int scale = shown / width;
+    for (int x = 0; x < width; ++x) std::fill_n(target + x * scale, scale, expanded[x]);
+    return;
+  }
+  for (int x = 0; x < shown; ++x) target[x] = expanded[static_cast<std::size_t>(static_cast<long long>(x) * width / shown)];
+}
+
+// The frame scaled into the window surface, with the bars around it black.
+void FlipThroughSurface(SdlWindow& record, const PixelBuffer& frame, Layout16 layout) {
+  SDL_Surface* surface = SDL_GetWindowSurface(record.window);
+  if (surface == nullptr) return;
+  if (!record.usesSurface || record.frameRect.x + record.frameRect.w > surface->w ||
+      record.frameRect.y + record.frameRect.h > surface->h) {
+    PlaceFrame(record);
+    record.usesSurface = true;
+  }
+  const SDL_Rect& shown = record.frameRect;
+  if (shown.w <= 0 || shown.h <= 0 || (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)) return;
+  const bool wholeWindow = !record.barsDrawn;
+  if (!record.barsDrawn) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    record.barsDrawn = true;
+  }
+  const bool direct =
+      surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+  static std::vector<std::uint32_t> row;
+  if (!direct) row.resize(static_cast<std::size_t>(shown.w));
+  auto* base = static_cast<std::uint8_t*>(surface->pixels);
+  int previousSource = -1;
+  for (int y = 0; y < shown.h; ++y) {
+    const int sourceY = static_cast<int>(static_cast<long long>(y) * frame.height / shown.h);
+    std::uint8_t* line = base + static_cast<std::ptrdiff_t>(shown.y + y) * surface->pitch +
+                         static_cast<std::ptrdiff_t>(shown.x) * surface->format->BytesPerPixel;
+    if (direct && sourceY == previousSource) {
+      std::memcpy(line, line - surface->pitch, static_cast<std::size_t>(shown.w) * 4);
+      continue;
+    }
+    previousSource = sourceY;
+    std::uint32_t* target = direct ? reinterpret_cast<std::uint32_t*>(line) : row.data();
+    ScaleRow(layout, frame.Row(sourceY), frame.width, target, shown.w);
+    if (!direct) {
+      SDL_ConvertPixels(shown.w, 1, SDL_PIXELFORMAT_ARGB8888, row.data(), shown.w * 4, surface->format->format, line,
+                        surface->pitch);
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (wholeWindow) SDL_UpdateWindowSurface(record.window);
+  else SDL_UpdateWindowSurfaceRects(record.window, &shown, 1);
+}
+
 void PresentFlip(HWND window, const PixelBuffer& frame) {
   SdlWindow* record = FindSdlWindow(window);
-  if (record == nullptr || record->renderer == nullptr || frame.pixels == nullptr || frame.width <= 0 ||
-      frame.height <= 0) {
+  if (record == nullptr || !record->fullscreen || frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0) {
     return;
   }
   Layout16 layout;
   if (!LayoutOfMasks(frame.redMask, frame.greenMask, frame.blueMask, layout)) return;
-  if (!PrepareTexture(*record, frame.width, frame.height)) return;
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(record->texture, nullptr, &pixels, &pitch) != 0) return;
-  ExpandRect(layout, frame.pixels, frame.pitch, static_cast<std::uint32_t*>(pixels), pitch, frame.width,
-             frame.height);
-  SDL_UnlockTexture(record->texture);
-  record->hasFrame = true;
   if (record->frameWidth != frame.width || record->frameHeight != frame.height) {
     record->frameWidth = frame.width;
     record->frameHeight = frame.height;
     PlaceFrame(*record);
   }
-  ShowTexture(*record);
+  if (record->renderer != nullptr) FlipThroughRenderer(*record, frame, layout);
+  else FlipThroughSurface(*record, frame, layout);
 }
 
 bool TakeSurfacesLost() {
@@ -189,11 +255,14 @@ void Repaint(SdlWindow& record) {
 }
 
 void PlaceFrame(SdlWindow& record) {
-  if (!record.fullscreen || record.renderer == nullptr || record.frameWidth <= 0 || record.frameHeight <= 0) return;
+  if (!record.fullscreen || record.frameWidth <= 0 || record.frameHeight <= 0) return;
+  record.barsDrawn = false;
   int outWidth = 0, outHeight = 0;
-  if (SDL_GetRendererOutputSize(record.renderer, &outWidth, &outHeight) != 0 || outWidth <= 0 || outHeight <= 0) {
+  if (record.renderer == nullptr || SDL_GetRendererOutputSize(record.renderer, &outWidth, &outHeight) != 0 ||
+      outWidth <= 0 || outHeight <= 0) {
     SDL_GetWindowSize(record.window, &outWidth, &outHeight);
   }
+  if (outWidth <= 0 || outHeight <= 0) return;
   const int w = record.frameWidth, h = record.frameHeight;
   int shownWidth = 0, shownHeight = 0;
   if (w <= outWidth && h <= outHeight) {

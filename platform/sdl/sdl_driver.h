@@ -25,8 +25,9 @@ struct SdlWindow {
   HWND handle = nullptr;
   SDL_Window* window = nullptr;
   bool usesSurface = false;        // windowed: shown through the window surface
-  bool fullscreen = false;         // shown through the renderer, scaled to fit
-  SDL_Renderer* renderer = nullptr;
+  bool fullscreen = false;         // covers the screen, the frame scaled to fit
+  SDL_Renderer* renderer = nullptr;  // full screen on a graphics card; null: the window surface
+  bool barsDrawn = false;          // the surface around the frame is black
   bool accelerated = false;
   SDL_Texture* texture = nullptr;  // ARGB8888, the frame's size
   int textureWidth = 0, textureHeight = 0;

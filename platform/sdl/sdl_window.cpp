@@ -48,6 +48,40 @@ SDL_Window* OpenWindowFor(const WindowInfo& info) {
   return SDL_CreateWindow(info.title.c_str(), info.x + info.frameLeft, info.y + info.frameTop, width, height, flags);
 }
 
+// How full screen is shown: through a renderer (a graphics card scales the frame and the present
+// waits for the vertical blank), or through the window surface with our own scaling. By default
+// the renderer is used only when it runs on a graphics card; VANTOR_FULLSCREEN_PATH=renderer or
+// =surface forces one of the two.
+enum class FullScreenPath { Choose, Renderer, Surface };
+
+FullScreenPath ChosenFullScreenPath() {
+  const char* chosen = SDL_getenv("VANTOR_FULLSCREEN_PATH");
+  if (chosen != nullptr && SDL_strcmp(chosen, "renderer") == 0) return FullScreenPath::Renderer;
+  if (chosen != nullptr && SDL_strcmp(chosen, "surface") == 0) return FullScreenPath::Surface;
+  return FullScreenPath::Choose;
+}
+
+// SDL counts every OpenGL renderer as accelerated, also Mesa's software rasterizers.
+bool SoftwareOpenGl(const SDL_RendererInfo& info) {
+  if (SDL_strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (getString == nullptr) return false;
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const auto* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+  return name != nullptr && (SDL_strstr(name, "llvmpipe") != nullptr || SDL_strstr(name, "softpipe") != nullptr ||
+                             SDL_strstr(name, "swrast") != nullptr || SDL_strstr(name, "Software") != nullptr);
+}
+
+bool OpenFullScreen(SdlWindow& record, const char* title, int width, int height) {
+  Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS;
+  // A window manager makes a desktop-sized window full screen; without one, asking for full
+  // screen changes nothing on the X side, and a borderless window over the screen is the way.
+  if (HasWindowManager() && !HeadlessVideo()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  record.window = SDL_CreateWindow(title, 0, 0, width, height, flags);
+  return record.window != nullptr;
+}
+
 void WindowCreated(HWND) {}
 
 void WindowShown(HWND window, bool visible) {
@@ -162,26 +196,26 @@ bool MakeFullScreen(HWND window, int frameWidth, int frameHeight) {
   Close(record);
   record = SdlWindow{};
   record.handle = window;
-  Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS;
-  // A window manager makes a desktop-sized window full screen; without one, asking for full
-  // screen changes nothing on the X side, and a borderless window over the screen is the way.
-  if (HasWindowManager() && !HeadlessVideo()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  record.window = SDL_CreateWindow(info->title.c_str(), 0, 0, desktop.w, desktop.h, flags);
-  if (record.window == nullptr) {
-    Records().erase(window);
-    return false;
+  const FullScreenPath path = ChosenFullScreenPath();
+  bool opened = OpenFullScreen(record, info->title.c_str(), desktop.w, desktop.h);
+  if (opened && path != FullScreenPath::Surface) {
+    record.renderer = SDL_CreateRenderer(record.window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (record.renderer == nullptr) record.renderer = SDL_CreateRenderer(record.window, -1, 0);
+    SDL_RendererInfo rendererInfo;
+    record.accelerated = record.renderer != nullptr && SDL_GetRendererInfo(record.renderer, &rendererInfo) == 0 &&
+                         (rendererInfo.flags & SDL_RENDERER_ACCELERATED) != 0 && !SoftwareOpenGl(rendererInfo);
+    if (path == FullScreenPath::Choose && !record.accelerated) {
+      // Rendering in software costs several times what writing into the window surface does,
+      // for the same pixels; a window that had a renderer is best replaced.
+      Close(record);
+      opened = OpenFullScreen(record, info->title.c_str(), desktop.w, desktop.h);
+    }
   }
-  record.renderer = SDL_CreateRenderer(record.window, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (record.renderer == nullptr) record.renderer = SDL_CreateRenderer(record.window, -1, 0);
-  if (record.renderer == nullptr) record.renderer = SDL_CreateRenderer(record.window, -1, SDL_RENDERER_SOFTWARE);
-  if (record.renderer == nullptr) {
+  if (!opened) {
     Close(record);
     Records().erase(window);
     return false;
   }
-  SDL_RendererInfo rendererInfo;
-  record.accelerated =
-      SDL_GetRendererInfo(record.renderer, &rendererInfo) == 0 && (rendererInfo.flags & SDL_RENDERER_ACCELERATED) != 0;
   record.fullscreen = true;
   record.frameWidth = frameWidth;
   record.frameHeight = frameHeight;

@@ -2,6 +2,7 @@
 // screen, the full-screen flip chain, device contexts, lost surfaces and injected failures.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/ddraw.h"
@@ -121,6 +122,7 @@ struct BltCase {
   int x, y;                 // where the 100 × 50 source goes on a 800 × 600 screen
   RECT expectedArea;        // the part of the screen that changes
 };
+void PrintTo(const BltCase& c, std::ostream* os) { *os << c.name; }
 
 class BltFastTest : public DirectDrawTest, public ::testing::WithParamInterface<BltCase> {};
 
@@ -320,6 +322,7 @@ struct FailureCase {
   HRESULT (*invoke)(IDirectDraw* dd, IDirectDrawSurface* front, IDirectDrawSurface* back);
   void (*cleanUp)(IDirectDrawSurface* back) = nullptr;  // undoes what the refused call left
 };
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.call; }
 
 class InjectedFailureTest : public DirectDrawTest, public ::testing::WithParamInterface<FailureCase> {};
 

@@ -1,0 +1,48 @@
+// The start call: the request is recorded, the debug log opened afresh, and the window, display
+// and sound stage groups run in order until one fails. The failing stage leaves its status code
+// for the program entry to report; nothing made before it is undone.
+#include "engine/debugger.h"
+#include "engine/windx.h"
+#include "platform/dsound.h"
+
+bool WinDX::Initialize(std::int32_t fullscreenFlag, std::int32_t xres, std::int32_t yres) {
+  fullscreenRequest = fullscreenFlag;
+  requestedWidth = xres;
+  requestedHeight = yres;
+  DebugLog.Open("debug.txt");
+  DebugLog.Write("WindowsDX: Initialization started.\n", "");
+  if (!StartWindow()) return false;
+  if (!StartDisplay()) return false;
+  if (!StartSound()) return false;
+  DebugLog.Write("WindowsDX: Initialization finished OK.\n", "");
+  return true;
+}
+
+bool WinDX::StartWindow() { return InitClass() && InitWindow() && ShowWin(); }
+
+bool WinDX::StartDisplay() {
+  if (!InitDirectDraw()) return false;
+  if (!CreateSurface()) return false;
+  // Whatever was typed while the window was being made is dropped.
+  charCount = 0;
+  return true;
+}
+
+bool WinDX::StartSound() {
+  soundReady = false;
+  IDirectSound* sound = nullptr;
+  if (DirectSoundCreate(nullptr, &sound, nullptr) != DS_OK) {
+    directSound = nullptr;
+    status = SOUNDINIT_FAILED;
+    return false;
+  }
+  directSound = sound;
+  if (directSound->SetCooperativeLevel(window, DSSCL_NORMAL) != DS_OK) {
+    directSound->Release();
+    directSound = nullptr;  // released: nothing may reach it again
+    status = SOUNDCOOP_FAILED;
+    return false;
+  }
+  soundReady = true;
+  return true;
+}

@@ -1,0 +1,221 @@
+// Display setup: the DirectDraw object, its cooperative level and (full screen) the display mode,
+// the primary and back surfaces, and everything drawing needs from the back surface: the frame
+// geometry, the row offset table, the display's pixel format and the 16-bit draw routines.
+#include <cstdint>
+#include <cstring>
+
+#include "engine/debugger.h"
+#include "engine/windx.h"
+#include "platform/ddraw.h"
+#include "platform/window_system.h"
+#include "video/draw16.h"
+#include "video/pixel_format.h"
+
+namespace {
+
+struct FailureLine {
+  std::uint32_t code;
+  const char* line;
+};
+
+// What a refused full-screen primary is logged as, before the second attempt.
+constexpr FailureLine kPrimaryFailures[] = {
+    {0x8007000Eu, "<WinDX::CreateSurface> Out of Memory\n"},
+    {0x80070057u, "<WinDX::CreateSurface> Invalid Params\n"},
+    {0x8876005Fu, "<WinDX::CreateSurface> Incompatible Primary\n"},
+    {0x88760064u, "<WinDX::CreateSurface> Invalid Caps\n"},
+    {0x88760082u, "<WinDX::CreateSurface> Invalid Object\n"},
+    {0x88760091u, "<WinDX::CreateSurface> Invalid Pixel Format\n"},
+    {0x887600B4u, "<WinDX::CreateSurface> No Alpha HW\n"},
+    {0x887600D4u, "<WinDX::CreateSurface> No Cooperate Level Set\n"},
+    {0x887600E1u, "<WinDX::CreateSurface> No Exclusive Mode\n"},
+    {0x887600E6u, "<WinDX::CreateSurface> No Flip HW\n"},
+    {0x88760154u, "<WinDX::CreateSurface> No Z-Buffer HW\n"},
+    {0x8876017Cu, "<WinDX::CreateSurface> Out Of Video Memory\n"},
+    {0x88760233u, "<WinDX::CreateSurface> No Direct Draw HW\n"},
+    {0x88760234u, "<WinDX::CreateSurface> Primary Surface Already Exists\n"},
+    {0x88760235u, "<WinDX::CreateSurface> No Emulation\n"},
+};
+
+void LogPrimaryFailure(HRESULT result) {
+  const auto code = static_cast<std::uint32_t>(result);
+  for (const FailureLine& entry : kPrimaryFailures) {
+    if (entry.code == code) {
+      DebugLog.Write(entry.line, "");
+      return;
+    }
+  }
+}
+
+void PrepareDescription(DDSURFACEDESC& description, DWORD flags, DWORD caps) {
+  description.dwSize = kSurfaceDescriptionSize;
+  description.dwFlags = flags;
+  description.ddsCaps.dwCaps = caps;
+}
+
+// Asks for a surface, and once more without video memory when the first request is refused.
+HRESULT CreateWithRetry(IDirectDraw* directDraw, DDSURFACEDESC& description, IDirectDrawSurface** surface,
+                        bool logFirstFailure) {
+  HRESULT result = directDraw->CreateSurface(&description, surface, nullptr);
+  if (result == DD_OK) return result;
+  if (logFirstFailure) LogPrimaryFailure(result);
+  description.ddsCaps.dwCaps &= ~DDSCAPS_VIDEOMEMORY;
+  return directDraw->CreateSurface(&description, surface, nullptr);
+}
+
+}  // namespace
+
+bool WinDX::InitDirectDraw() {
+  if (DirectDrawCreate(nullptr, &directDraw, nullptr) != DD_OK) {
+    directDraw = nullptr;
+    status = DDSTART_FAILED;
+    return false;
+  }
+  status = DDSTART_OK;
+  const DWORD level = fullscreen == 1 ? (DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN) : DDSCL_NORMAL;
+  if (directDraw->SetCooperativeLevel(window, level) != DD_OK) {
+    status = DDSETLEVEL_FAILED;
+    return false;
+  }
+  status = DDSETLEVEL_OK;
+  return true;
+}
+
+bool WinDX::CreateSurface() {
+  if (backSurface != nullptr) {
+    backSurface->Release();
+    backSurface = nullptr;
+  }
+  if (frontSurface != nullptr) {
+    frontSurface->Release();
+    frontSurface = nullptr;
+  }
+
+  DDSURFACEDESC description;
+  std::memset(&description, 0, sizeof description);
+
+  if (fullscreen == 1) {
+    if (directDraw->SetDisplayMode(static_cast<DWORD>(width), static_cast<DWORD>(height),
+                                   static_cast<DWORD>(depth)) != DD_OK) {
+      status = SETMODE_FAILED;
+      return false;
+    }
+    status = SETMODE_OK;
+    PrepareDescription(description, DDSD_CAPS | DDSD_BACKBUFFERCOUNT,
+                       DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX);
+    description.dwBackBufferCount = 1;
+    if (CreateWithRetry(directDraw, description, &frontSurface, true) != DD_OK) {
+      frontSurface = nullptr;
+      status = FRONTSURFACE_FAILED;
+      return false;
+    }
+    status = FRONTSURFACE_OK;
+    DDSCAPS caps{DDSCAPS_BACKBUFFER};
+    if (frontSurface->GetAttachedSurface(&caps, &backSurface) != DD_OK) {
+      backSurface = nullptr;
+      status = BACKSURFACE_FAILED;
+      return false;
+    }
+  } else {
+    PrepareDescription(description, DDSD_CAPS, DDSCAPS_PRIMARYSURFACE | DDSCAPS_VIDEOMEMORY);
+    if (CreateWithRetry(directDraw, description, &frontSurface, false) != DD_OK) {
+      frontSurface = nullptr;
+      status = FRONTSURFACE_FAILED;
+      return false;
+    }
+    PrepareDescription(description, DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH, DDSCAPS_OFFSCREENPLAIN);
+    description.dwWidth = static_cast<DWORD>(width);
+    description.dwHeight = static_cast<DWORD>(height);
+    status = FRONTSURFACE_OK;
+    if (CreateWithRetry(directDraw, description, &backSurface, false) != DD_OK) {
+      backSurface = nullptr;
+      status = BACKSURFACE_FAILED;
+      return false;
+    }
+  }
+
+  status = BACKSURFACE_OK;
+  description.dwSize = kSurfaceDescriptionSize;
+  description.dwFlags = DDSD_HEIGHT | DDSD_WIDTH | DDSD_PITCH | DDSD_PIXELFORMAT;
+  frontSurface->GetSurfaceDesc(&description);
+  DebugLog.Write((description.ddsCaps.dwCaps & DDSCAPS_VIDEOMEMORY) != 0 ? "WinDX:: Front Buffer is in video memory.\n"
+                                                                          : "WinDX:: Front Buffer NOT IN VIDEO MEMORY.\n",
+                 "");
+
+  // The frame geometry below must be the back surface's own: one that cannot be described
+  // counts as not obtained, rather than leaving the front surface's size in the record.
+  if (backSurface->GetSurfaceDesc(&description) != DD_OK) {
+    status = BACKSURFACE_FAILED;
+    return false;
+  }
+  const DWORD backCaps = description.ddsCaps.dwCaps;
+  DebugLog.Write((backCaps & DDSCAPS_VIDEOMEMORY) != 0 ? "WinDX:: Back Buffer is in video memory.\n"
+                                                       : "WinDX:: Back Buffer NOT IN VIDEO MEMORY.\n",
+                 "");
+  DebugLog.Write((backCaps & DDSCAPS_BACKBUFFER) != 0 ? "WinDX:: Back Buffer is a valid flip (back) buffer.\n"
+                                                      : "WinDX:: Back Buffer NOT A FLIP (BACK) BUFFER.\n",
+                 "");
+
+  height = static_cast<std::int32_t>(description.dwHeight);
+  pitch = description.lPitch;
+  width = pitch / 2;
+
+  plotRoutine = Plot16;
+  drawRoutine = Draw16;
+  drawMaskedRoutine = DrawMasked16;
+  drawAlphaRoutine = DrawAlpha16;
+  drawAddRoutine = DrawAdd16;
+
+  const auto red = static_cast<std::int32_t>(description.ddpfPixelFormat.dwRBitMask);
+  const auto green = static_cast<std::int32_t>(description.ddpfPixelFormat.dwGBitMask);
+  const auto blue = static_cast<std::int32_t>(description.ddpfPixelFormat.dwBBitMask);
+  displayFormat.redMask = red;
+  displayFormat.greenMask = green;
+  displayFormat.blueMask = blue;
+  displayFormat.redShift = GetMaskShift(red);
+  displayFormat.greenShift = GetMaskShift(green);
+  displayFormat.blueShift = GetMaskShift(blue);
+  displayFormat.redBits = GetMaskBits(red);
+  displayFormat.greenBits = GetMaskBits(green);
+  displayFormat.blueBits = GetMaskBits(blue);
+
+  // One entry per row and one past the last, for frames of any height.
+  rowOffset.assign(static_cast<std::size_t>(height) + 1, 0);
+  for (std::int32_t i = 0; i <= height; ++i) rowOffset[static_cast<std::size_t>(i)] = pitch * i;
+  bufferSize = height * width * 2;
+
+  GetClientRect(window, &windowRect);
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  OffsetRect(&windowRect, origin.x, origin.y);
+  windowX = origin.x;
+  windowY = origin.y;
+
+  active = 1;
+  status = INIT_COMPLETE;
+  return true;
+}
+
+std::int32_t WinDX::GetMaskShift(std::int32_t mask) {
+  // Unsigned, so a mask with the top bit set shifts towards 0 like any other.
+  auto bits = static_cast<std::uint32_t>(mask);
+  if (bits == 0) return 0;
+  std::int32_t shift = 0;
+  while ((bits & 1u) == 0) {
+    bits >>= 1;
+    ++shift;
+  }
+  return shift;
+}
+
+std::int32_t WinDX::GetMaskBits(std::int32_t mask) {
+  auto bits = static_cast<std::uint32_t>(mask);
+  if (bits == 0) return 0;
+  while ((bits & 1u) == 0) bits >>= 1;
+  std::int32_t count = 0;
+  while (bits != 0) {
+    bits >>= 1;
+    ++count;
+  }
+  return count;
+}
