@@ -54,17 +54,22 @@ TEST_P(KernelsMatchPlain, OnRandomRectangles) {
           alpha[i] = a == 0 ? 0 : a == 1 ? 255 : static_cast<std::uint8_t>(v >> 24);
         }
         if (round % 2 == 1) {
-          // Sprite-like rows: one run of drawn pixels between holes, now and then split by a hole.
+          // Sprite-like rows: one run of drawn, opaque pixels between holes (transparent), with a soft
+          // rim, now and then split by a hole.
           for (int y = 0; y < imageH; ++y) {
             const int a = static_cast<int>(random() % static_cast<unsigned>(imageW));
             const int b = a + static_cast<int>(random() % static_cast<unsigned>(imageW - a + 1));
             const int split = random() % 4 == 0 ? a + static_cast<int>(random() % static_cast<unsigned>(imageW)) : -1;
             for (int x = 0; x < imageW; ++x) {
-              auto& p = source[static_cast<std::size_t>(y * imageW + x)];
+              const auto at = static_cast<std::size_t>(y * imageW + x);
+              auto& p = source[at];
               if (x < a || x >= b || x == split) {
                 p = 0;
-              } else if (p == 0) {
-                p = 1;
+                alpha[at] = 255;  // fully transparent around the run
+              } else {
+                if (p == 0) p = 1;
+                const bool rim = x < a + 3 || x >= b - 3;
+                alpha[at] = rim ? static_cast<std::uint8_t>(random()) : 0;  // opaque inside
               }
             }
           }
