@@ -4,6 +4,7 @@
 // ratio to each peer (below 1: we are faster).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -84,21 +85,29 @@ void OursText(benchmark::State& state, const char* text) {
   directDraw->Release();
 }
 
-// Collects each benchmark's time per iteration (µs) for the ratio table.
+// Collects each benchmark's best time per iteration (µs) over its repetitions for the ratio
+// table: on a shared machine the minimum is the figure least disturbed by other work.
 class Collector : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> micros;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) micros[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (run.error_occurred || run.run_type != Run::RT_Aggregate || run.aggregate_name != "min") continue;
+      micros[run.run_name.function_name] = run.GetAdjustedRealTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }
 };
 
+double Minimum(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
 template <typename F>
 void Add(const std::string& name, F f) {
-  benchmark::RegisterBenchmark(name.c_str(), f)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark(name.c_str(), f)
+      ->Unit(benchmark::kMicrosecond)
+      ->Repetitions(7)
+      ->ComputeStatistics("min", Minimum)
+      ->ReportAggregatesOnly(true);
 }
 
 void RegisterAll() {
