@@ -131,12 +131,12 @@ void Image::SetFlags(std::uint8_t bits) { flags |= bits; }
 
 bool Image::Has16BitPixels() const {
   if (pixels == nullptr || width <= 0 || height <= 0) return false;
-  return pixelBytes / 2 / static_cast<std::size_t>(width) >= static_cast<std::size_t>(height);
+  return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 2 <= pixelBytes;
 }
 
 bool Image::HasAlphaPlane() const {
   if (alpha == nullptr || width <= 0 || height <= 0) return false;
-  return alphaBytes / static_cast<std::size_t>(width) >= static_cast<std::size_t>(height);
+  return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) <= alphaBytes;
 }
 
 void Image::Allocate(std::int32_t newWidth, std::int32_t newHeight, std::uint8_t flagBits) {

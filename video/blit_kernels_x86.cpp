@@ -47,11 +47,6 @@ void CopyRows(const BlitRect& r) {
 inline __m128i Load8(const std::uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline void Store8(std::uint16_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
-inline __m128i Masked8(__m128i d, __m128i s) {
-  const __m128i hole = _mm_cmpeq_epi16(s, _mm_setzero_si128());
-  return _mm_or_si128(_mm_and_si128(d, hole), s);
-}
-
 struct Masks128 {
   __m128i red, green, blue;
   explicit Masks128(const FieldMasks& m)
@@ -93,9 +88,25 @@ inline void Row8(std::uint16_t* d, std::int32_t n, Op op) {
   if (ragged) Store8(d + last, tail);
 }
 
+// Masked drawing is idempotent (a pixel drawn twice is the same), so the ragged end is simply
+// the last whole vector drawn again. A vector with no hole is stored without reading the
+// destination, and one that is all holes is skipped: the destination is not even read.
+inline void MaskedStep8(std::uint16_t* d, const std::uint16_t* s) {
+  const __m128i source = Load8(s);
+  const __m128i hole = _mm_cmpeq_epi16(source, _mm_setzero_si128());
+  const int holes = _mm_movemask_epi8(hole);
+  if (holes == 0) {
+    Store8(d, source);
+  } else if (holes != 0xFFFF) {
+    Store8(d, _mm_or_si128(_mm_and_si128(Load8(d), hole), source));
+  }
+}
+
 void MaskedRow8(std::uint16_t* d, const std::uint16_t* s, std::int32_t n) {
   if (n < 8) return MaskedScalar(d, s, n);
-  Row8(d, n, [&](std::int32_t i) { return Masked8(Load8(d + i), Load8(s + i)); });
+  std::int32_t i = 0;
+  for (; i + 8 <= n; i += 8) MaskedStep8(d + i, s + i);
+  if (i < n) MaskedStep8(d + n - 8, s + n - 8);
 }
 
 void AlphaRow8(std::uint16_t* d, const std::uint16_t* s, const std::uint8_t* t, std::int32_t n, const FieldMasks& fm,
@@ -147,11 +158,6 @@ VANTOR_AVX2 inline __m256i Load16(const std::uint16_t* p) {
 }
 VANTOR_AVX2 inline void Store16(std::uint16_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
 
-VANTOR_AVX2 inline __m256i Masked16(__m256i d, __m256i s) {
-  const __m256i hole = _mm256_cmpeq_epi16(s, _mm256_setzero_si256());
-  return _mm256_or_si256(_mm256_and_si256(d, hole), s);
-}
-
 struct Masks256 {
   __m256i red, green, blue;
 };
@@ -191,15 +197,29 @@ VANTOR_AVX2 inline void Row16(std::uint16_t* d, std::int32_t n, Op op) {
   if (ragged) Store16(d + last, tail);
 }
 
+VANTOR_AVX2 inline void MaskedStep16(std::uint16_t* d, const std::uint16_t* s) {
+  const __m256i source = Load16(s);
+  const __m256i hole = _mm256_cmpeq_epi16(source, _mm256_setzero_si256());
+  const int holes = _mm256_movemask_epi8(hole);
+  if (holes == 0) {
+    Store16(d, source);
+  } else if (holes != -1) {
+    Store16(d, _mm256_or_si256(_mm256_and_si256(Load16(d), hole), source));
+  }
+}
+
 VANTOR_AVX2 void MaskedAvx2(const BlitRect& r) {
+  const std::int32_t n = r.width;
   for (std::int32_t y = 0; y < r.height; ++y) {
     std::uint16_t* d = r.dest + y * r.destStride;
     const std::uint16_t* s = r.source + y * r.sourceStride;
-    if (r.width < 16) {
-      MaskedRow8(d, s, r.width);
+    if (n < 16) {
+      MaskedRow8(d, s, n);
       continue;
     }
-    Row16(d, r.width, [&](std::int32_t i) VANTOR_AVX2 { return Masked16(Load16(d + i), Load16(s + i)); });
+    std::int32_t i = 0;
+    for (; i + 16 <= n; i += 16) MaskedStep16(d + i, s + i);
+    if (i < n) MaskedStep16(d + n - 16, s + n - 16);
   }
 }
 
@@ -246,7 +266,9 @@ const BlitKernels kAvx2{"avx2", CopyRows, MaskedAvx2, AlphaAvx2, AddAvx2, FillAv
 
 const BlitKernels* Sse2Kernels() { return &kSse2; }
 
-const BlitKernels* Avx2Kernels() { return __builtin_cpu_supports("avx2") ? &kAvx2 : nullptr; }
+const BlitKernels* Avx2Kernels() {
+  return __builtin_cpu_supports("avx2") ? &kAvx2 : nullptr;
+}
 
 }  // namespace vantor::detail
 

@@ -28,20 +28,22 @@ namespace circle_bench {
 namespace {
 
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr int kPeerFrames = 3000;  // as many frames as five timed runs of the demo
+constexpr int kPeerFrames = 1200;  // two timed runs' worth of frames per repetition
+constexpr int kRepetitions = 5;
 
 struct Setup {
   std::string name;
   DemoConfig demo;
 };
 
-// Records each benchmark's time per iteration (one frame), in microseconds.
+// Records each benchmark's median time per iteration (one frame) over its repetitions, in
+// microseconds.
 class Collector : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      microseconds[run.benchmark_name()] = run.GetAdjustedRealTime() * TimeUnitFactor(run.time_unit) * 1e6;
+      if (run.error_occurred || run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
+      microseconds[run.run_name.function_name] = run.GetAdjustedRealTime() * TimeUnitFactor(run.time_unit) * 1e6;
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -67,6 +69,8 @@ void RegisterFrames(const Setup& setup, const std::string& sprite) {
   auto add = [&](const std::string& what, auto body) {
     benchmark::RegisterBenchmark((what + "/" + setup.name).c_str(), body)
         ->Iterations(kPeerFrames)
+        ->Repetitions(kRepetitions)
+        ->ReportAggregatesOnly(true)
         ->Unit(benchmark::kMicrosecond)
         ->UseRealTime();
   };
@@ -138,15 +142,22 @@ void Summarise(const Setup& setup, const DemoResult& demo, const std::map<std::s
   const double limit = at("limit_clear") + at("limit_sprite_rows") + at("limit_expand");
   std::printf("  Vantor            %8.1f us a frame  %8.0f frames/s (median of %zu runs)\n", vantor, 1e6 / vantor,
               loopUs.size());
-  std::printf("  SDL2 plain peer   %8.1f us a frame  %8.0f frames/s   Vantor is %5.2f x its frames/s\n", plain,
-              plain > 0 ? 1e6 / plain : 0, plain / vantor);
-  std::printf("  SDL2 best peer    %8.1f us a frame  %8.0f frames/s   Vantor is %5.2f x its frames/s\n", best,
-              best > 0 ? 1e6 / best : 0, best / vantor);
-  std::printf("  (SDL2 with a 32-bit frame drawn in the window surface's own format, not the 16-bit frame: %.1f us,"
-              " %.0f frames/s)\n", windowFormat, windowFormat > 0 ? 1e6 / windowFormat : 0);
-  std::printf("  limit             %8.1f us a frame  %8.0f frames/s   (memset %.1f + sprite rows %.1f + expansion %.1f)"
-              "  Vantor's frame is %5.2f x the limit\n",
-              limit, 1e6 / limit, at("limit_clear"), at("limit_sprite_rows"), at("limit_expand"), vantor / limit);
+  if (plain <= 0 || best <= 0 || limit <= 0) {
+    std::printf("  (the peers and the limit were not measured in this run)\n");
+    return;
+  }
+  std::printf("  SDL2 plain peer   %8.1f us a frame  %8.0f frames/s   Vantor: %5.2f x its frames/s\n", plain, 1e6 / plain,
+              plain / vantor);
+  std::printf("  SDL2 best peer    %8.1f us a frame  %8.0f frames/s   Vantor: %5.2f x its frames/s\n", best, 1e6 / best,
+              best / vantor);
+  if (windowFormat > 0) {
+    std::printf("  (SDL2 drawing a 32-bit frame straight into the window surface, no 16-bit frame: %.1f us, %.0f frames/s)\n",
+                windowFormat, 1e6 / windowFormat);
+  }
+  std::printf("  limit             %8.1f us a frame  %8.0f frames/s   Vantor: %5.2f x the limit's frame time\n", limit,
+              1e6 / limit, vantor / limit);
+  std::printf("                    (memset %.1f + sprite rows %.1f + 16-to-32-bit expansion %.1f us)\n",
+              at("limit_clear"), at("limit_sprite_rows"), at("limit_expand"));
   if (targets) {
     std::printf("  targets: >= 5 x plain SDL: %s; >= 3 x best SDL: %s; within 1.3 x of the limit: %s\n",
                 Met(plain / vantor >= 5), Met(best / vantor >= 3), Met(vantor / limit <= 1.3));
@@ -183,7 +194,9 @@ int main(int argc, char** argv) {
 
   std::vector<DemoResult> demos;
   for (const Setup& setup : setups) {
-    std::printf("running the demo: %s ...\n", setup.name.c_str());
+    std::printf("Circle benchmark (%s): %d circles, %d x %d %s, %d timed runs of 600 frames\n", setup.name.c_str(),
+                setup.demo.circles, setup.demo.width, setup.demo.height,
+                setup.demo.fullscreen ? "full screen" : "window", setup.demo.runs);
     std::fflush(stdout);
     demos.push_back(RunDemoProcess(self, setup.demo));
   }

@@ -134,6 +134,9 @@ DemoResult RunDemoProcess(const std::string& self, const DemoConfig& config) {
       std::string text = line + consumed;
       while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
       result.runs.push_back({elapsed, loopUs, text});
+      std::printf("  run %zu: %-26s %8.0f frames/s\n", result.runs.size(), text.c_str(),
+                  elapsed > 0 ? 600000.0 / elapsed : 0.0);
+      std::fflush(stdout);
     } else if (std::strncmp(line, "demo-end ", 9) != 0) {
       result.log += line;
     }

@@ -33,7 +33,7 @@ struct DemoResult {
   std::string log;          // everything the child wrote that was not a result line
 };
 
-// Runs the child (this same program, `self`) and gathers its runs.
+// Runs the child (this same program, `self`) and gathers its runs, printing each as it ends.
 DemoResult RunDemoProcess(const std::string& self, const DemoConfig& config);
 
 }  // namespace circle_bench

@@ -132,8 +132,9 @@ class DemoWindowTest : public ::testing::Test {
     ASSERT_GT(demo_, 0);
   }
 
-  // The demo's window: the viewable top-level window of the frame's size.
-  Window FindDemoWindow(int& x, int& y) {
+  // The demo's window: the viewable top-level window of the frame's size. Its client area is one
+  // pixel narrower and shorter than the 800 × 500 frame, as the window stage sizes it.
+  Window FindDemoWindow() {
     const auto end = std::chrono::steady_clock::now() + 20s;
     while (std::chrono::steady_clock::now() < end) {
       Window root = 0, parent = 0, *children = nullptr;
@@ -143,9 +144,12 @@ class DemoWindowTest : public ::testing::Test {
         for (unsigned int i = 0; i < count; ++i) {
           XWindowAttributes attributes;
           if (XGetWindowAttributes(x_, children[i], &attributes) != 0 && attributes.map_state == IsViewable &&
-              attributes.width == 800 && attributes.height == 500) {
-            x = attributes.x;
-            y = attributes.y;
+              (attributes.width == 799 || attributes.width == 800) &&
+              (attributes.height == 499 || attributes.height == 500)) {
+            windowX_ = attributes.x;
+            windowY_ = attributes.y;
+            windowW_ = attributes.width;
+            windowH_ = attributes.height;
             const Window found = children[i];
             XFree(children);
             return found;
@@ -158,7 +162,7 @@ class DemoWindowTest : public ::testing::Test {
     return 0;
   }
 
-  // The screen as `import` sees it, in the demo window's 800 × 500 client area.
+  // The screen as `import` sees it, in the demo window's client area.
   std::vector<Rgb> Screenshot() {
     const std::string file = (dir_ / "screen.rgb").string();
     const std::string command = "DISPLAY=" + display_ + " import -window root -depth 8 rgb:'" + file + "'";
@@ -167,8 +171,8 @@ class DemoWindowTest : public ::testing::Test {
     std::ifstream in(file, std::ios::binary);
     const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (bytes.size() != static_cast<std::size_t>(kScreenW) * kScreenH * 3) return frame;
-    for (int y = windowY_; y < windowY_ + 500; ++y) {
-      for (int x = windowX_; x < windowX_ + 800; ++x) {
+    for (int y = windowY_; y < windowY_ + windowH_; ++y) {
+      for (int x = windowX_; x < windowX_ + windowW_; ++x) {
         const std::size_t at = (static_cast<std::size_t>(y) * kScreenW + x) * 3;
         frame.push_back({bytes[at], bytes[at + 1], bytes[at + 2]});
       }
@@ -176,11 +180,11 @@ class DemoWindowTest : public ::testing::Test {
     return frame;
   }
 
-  static int WhiteIn(const std::vector<Rgb>& frame, int x0, int y0, int w, int h) {
+  int WhiteIn(const std::vector<Rgb>& frame, int x0, int y0, int w, int h) const {
     int white = 0;
     for (int y = y0; y < y0 + h; ++y) {
       for (int x = x0; x < x0 + w; ++x) {
-        const Rgb& p = frame[static_cast<std::size_t>(y) * 800 + x];
+        const Rgb& p = frame[static_cast<std::size_t>(y) * windowW_ + x];
         if (p.r == 255 && p.g == 255 && p.b == 255) ++white;
       }
     }
@@ -224,15 +228,15 @@ class DemoWindowTest : public ::testing::Test {
   pid_t demo_ = -1;
   Display* x_ = nullptr;
   fs::path dir_;
-  int windowX_ = 0, windowY_ = 0;
+  int windowX_ = 0, windowY_ = 0, windowW_ = 0, windowH_ = 0;
 };
 
 TEST_F(DemoWindowTest, ShowsCirclesAndTextRestartsOnTheSpaceBarAndEndsWhenClosed) {
   const std::set<Rgb> ball = BallColours();
   ASSERT_GT(ball.size(), 100u);
   StartDemo();
-  const Window window = FindDemoWindow(windowX_, windowY_);
-  ASSERT_NE(window, 0u) << "no 800 x 500 window appeared";
+  const Window window = FindDemoWindow();
+  ASSERT_NE(window, 0u) << "no window of the frame's size appeared";
 
   // Running: circles and the frame number in white at (10, 10).
   std::vector<Rgb> running;

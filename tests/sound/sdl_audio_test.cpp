@@ -187,6 +187,36 @@ TEST_F(SdlAudioTest, AFileMadeBySoxPlaysForItsLength) {
   for (std::size_t i = first; i <= last; i += 97) EXPECT_EQ(out[2 * i], out[2 * i + 1]) << "mono on both sides";
 }
 
+// The game thread makes, changes, refills and releases buffers while the device's thread mixes
+// them as fast as it can: every change is made under the device's lock, so nothing the mixer
+// reads is ever half-changed or already freed.
+TEST_F(SdlAudioTest, BufferOperationsWhileTheDeviceRuns) {
+  Open(false);
+  WAVEFORMATEX format{WAVE_FORMAT_PCM, 2, 22050, 4 * 22050, 4, 16, 0};
+  DSBUFFERDESC description{36, 0xE0, 4 * 2000, 0, &format, GUID{}};
+  const auto until = Clock::now() + std::chrono::milliseconds(300);
+  int rounds = 0;
+  while (Clock::now() < until) {
+    IDirectSoundBuffer* buffer = nullptr;
+    ASSERT_EQ(Vantor.directSound->CreateSoundBuffer(&description, &buffer, nullptr), DS_OK);
+    for (int i = 0; i < 20; ++i) {
+      void* region = nullptr;
+      DWORD size = 0;
+      ASSERT_EQ(buffer->Lock(0, description.dwBufferBytes, &region, &size, nullptr, nullptr, 0), DS_OK);
+      std::memset(region, i, size);
+      buffer->Unlock(region, size, nullptr, 0);
+      buffer->SetVolume(-100 * i);
+      buffer->SetPan(500 * i - 5000);
+      buffer->SetCurrentPosition(static_cast<DWORD>(i * 4));
+      buffer->Play(0, 0, 0);
+      if (i % 3 == 0) buffer->Stop();
+    }
+    buffer->Release();
+    ++rounds;
+  }
+  EXPECT_GT(rounds, 0);
+}
+
 TEST_F(SdlAudioTest, NoDeviceGivesNoDirectSound) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   IDirectSound* sound = nullptr;

@@ -1,0 +1,302 @@
+// The library in a real window on a real X display (a private Xvfb): the test game's frame must
+// be on the screen pixel for pixel, as our 16-to-24-bit expansion makes it, in a window and full
+// screen, in both pixel layouts; keys, typed characters and the mouse sent with xdotool must
+// reach the engine's input state; and closing the window must end the program with exit code 0.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/sdl/pixel_expand.h"
+#include "tests/xvfb/x_session.h"
+
+namespace vantor::test {
+namespace {
+
+using platform::sdl::ExpandPixel;
+using platform::sdl::Layout16;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kScreenWidth = 1024, kScreenHeight = 768;
+constexpr int kFrameWidth = 320, kFrameHeight = 240;
+
+struct Case {
+  const char* name;
+  bool fullscreen;
+  const char* layout;  // VANTOR_PIXEL_LAYOUT
+  bool windowManager;
+  const char* path;  // VANTOR_FULLSCREEN_PATH, "" for the driver's choice
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+struct Rgb {
+  int r, g, b;
+  bool operator==(const Rgb& other) const { return r == other.r && g == other.g && b == other.b; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+  return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+// Where the frame's pixel (0, 0) is on the screen, and how many screen pixels one frame pixel is.
+struct Placement {
+  int x, y, scale, shownWidth, shownHeight;
+};
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class DesktopTest : public ::testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vantor-desktop-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    if (HasFailure()) {
+      std::printf("--- log.txt\n%s--- output.txt\n%s", ReadFile(dir_ / "log.txt").c_str(),
+                  ReadFile(dir_ / "output.txt").c_str());
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  std::vector<std::string> LogLines() const {
+    std::vector<std::string> lines;
+    std::istringstream in(ReadFile(dir_ / "log.txt"));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  // Waits until the log holds `line` after position `from`; its position, or -1.
+  int WaitForLine(const std::string& line, int from = 0, double seconds = 10) const {
+    const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+    do {
+      const std::vector<std::string> lines = LogLines();
+      for (int i = from; i < static_cast<int>(lines.size()); ++i) {
+        if (lines[i] == line) return i;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (Clock::now() < until);
+    return -1;
+  }
+
+  // Waits for each line in order, every one after the one before.
+  void ExpectLines(const std::vector<std::string>& lines, int& position) {
+    for (const std::string& line : lines) {
+      const int found = WaitForLine(line, position);
+      EXPECT_GE(found, 0) << "the game never logged \"" << line << "\"";
+      if (found >= 0) position = found + 1;
+    }
+  }
+
+  std::filesystem::path dir_;
+};
+
+Rgb ScreenAt(const std::vector<std::uint8_t>& shot, int x, int y) {
+  const std::size_t i = (static_cast<std::size_t>(y) * kScreenWidth + x) * 3;
+  return Rgb{shot[i], shot[i + 1], shot[i + 2]};
+}
+
+Rgb Expanded(Layout16 layout, std::uint16_t pixel) {
+  const std::uint32_t c = ExpandPixel(layout, pixel);
+  return Rgb{static_cast<int>(c >> 16 & 0xFF), static_cast<int>(c >> 8 & 0xFF), static_cast<int>(c & 0xFF)};
+}
+
+// How many screen pixels differ from the frame as placed; the first difference in `first`.
+int CountDifferences(const std::vector<std::uint8_t>& shot, const std::vector<std::uint16_t>& frame, int pitchPixels,
+                     Layout16 layout, const Placement& at, bool wholeScreen, std::string& first) {
+  int differences = 0;
+  const int x0 = wholeScreen ? 0 : at.x, y0 = wholeScreen ? 0 : at.y;
+  const int x1 = wholeScreen ? kScreenWidth : at.x + at.shownWidth;
+  const int y1 = wholeScreen ? kScreenHeight : at.y + at.shownHeight;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const bool inside = x >= at.x && x < at.x + at.shownWidth && y >= at.y && y < at.y + at.shownHeight;
+      const Rgb expected =
+          inside ? Expanded(layout, frame[static_cast<std::size_t>((y - at.y) / at.scale) * pitchPixels +
+                                          (x - at.x) / at.scale])
+                 : Rgb{0, 0, 0};
+      const Rgb seen = ScreenAt(shot, x, y);
+      if (!(seen == expected)) {
+        if (differences++ == 0) {
+          std::ostringstream text;
+          text << "screen (" << x << ", " << y << ") shows " << seen << ", expected " << expected;
+          first = text.str();
+        }
+      }
+    }
+  }
+  return differences;
+}
+
+// The pixels of the frame region (x, y, w, h), as frame coordinates: only black and `colour`,
+// with at least `least` of the latter (solid text: glyph pixels carry exactly the text colour).
+void ExpectText(const std::vector<std::uint8_t>& shot, const Placement& at, int x, int y, int w, int h, Rgb colour,
+                int least) {
+  int coloured = 0;
+  std::set<std::string> others;
+  for (int fy = y; fy < y + h; ++fy) {
+    for (int fx = x; fx < x + w; ++fx) {
+      const Rgb seen = ScreenAt(shot, at.x + fx * at.scale, at.y + fy * at.scale);
+      if (seen == colour) ++coloured;
+      else if (!(seen == Rgb{0, 0, 0})) others.insert(std::to_string(seen.r) + "," + std::to_string(seen.g) + "," +
+                                                      std::to_string(seen.b));
+    }
+  }
+  EXPECT_GE(coloured, least) << "too few text pixels of " << colour;
+  EXPECT_TRUE(others.empty()) << "text region holds other colours, e.g. " << *others.begin();
+}
+
+TEST_P(DesktopTest, ShowsTheFrameExactlyTakesInputAndEndsWhenClosed) {
+  const Case& c = GetParam();
+  XSession x(kScreenWidth, kScreenHeight, 24, c.windowManager);
+  if (!x.Ok()) GTEST_SKIP() << x.Error();
+  const Layout16 layout = std::string(c.layout) == "555" ? Layout16::Rgb555 : Layout16::Rgb565;
+
+  std::map<std::string, std::string> environment{{"SDL_VIDEODRIVER", "x11"},
+                                                 {"SDL_AUDIODRIVER", "dummy"},
+                                                 {"DISPLAY", x.Display()},
+                                                 {"PROBE_DIR", dir_.string()},
+                                                 {"PROBE_FULLSCREEN", c.fullscreen ? "1" : "0"},
+                                                 {"VANTOR_PIXEL_LAYOUT", c.layout}};
+  if (c.path[0] != '\0') environment["VANTOR_FULLSCREEN_PATH"] = c.path;
+  Program game(VANTOR_PROBE_GAME, dir_.string(), environment, 60);
+  ASSERT_GE(WaitForLine("ready", 0, 20), 0) << "the game did not start";
+  ASSERT_EQ(LogLines()[0], "started 1 status 19");
+
+  // The frame as the game drew it.
+  const std::vector<std::string> lines = LogLines();
+  int width = 0, height = 0, pitch = 0;
+  ASSERT_EQ(std::sscanf(lines[1].c_str(), "frame %d %d %d", &width, &height, &pitch), 3) << lines[1];
+  ASSERT_EQ(width, kFrameWidth);
+  ASSERT_EQ(height, kFrameHeight);
+  const std::string raw = ReadFile(dir_ / "frame.raw");
+  ASSERT_EQ(raw.size(), static_cast<std::size_t>(pitch) * height);
+  std::vector<std::uint16_t> frame(raw.size() / 2);
+  std::memcpy(frame.data(), raw.data(), raw.size());
+
+  // The game's window: the one of its process that is on the screen.
+  const std::string pid = std::to_string(game.Pid());
+  std::string windowId;
+  for (int attempt = 0; attempt < 50 && windowId.empty(); ++attempt) {
+    std::istringstream found(x.Run("xdotool search --onlyvisible --pid $(pgrep -P " + pid + ") 2>/dev/null"));
+    found >> windowId;
+    if (windowId.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_FALSE(windowId.empty()) << "no window of the game is visible";
+  // Where the window's client area is on the screen (xwininfo, since xdotool's geometry counts
+  // a window manager's frame twice).
+  const std::string geometry = x.Run("xwininfo -id " + windowId);
+  int wx = -1, wy = -1, ww = -1, wh = -1;
+  std::istringstream geometryLines(geometry);
+  for (std::string field; std::getline(geometryLines, field);) {
+    std::sscanf(field.c_str(), " Absolute upper-left X: %d", &wx);
+    std::sscanf(field.c_str(), " Absolute upper-left Y: %d", &wy);
+    std::sscanf(field.c_str(), " Width: %d", &ww);
+    std::sscanf(field.c_str(), " Height: %d", &wh);
+  }
+
+  Placement at{};
+  if (c.fullscreen) {
+    // The whole screen; 320 × 240 fits three times: 960 × 720, centred.
+    EXPECT_EQ(ww, kScreenWidth);
+    EXPECT_EQ(wh, kScreenHeight);
+    at = Placement{32, 24, 3, 960, 720};
+  } else if (c.windowManager) {
+    // A window manager puts its own frame around the window and may move it; the game follows
+    // the move (WM_MOVE), so the frame is wherever the client area ended up.
+    EXPECT_EQ(ww, kFrameWidth - 1);
+    EXPECT_EQ(wh, kFrameHeight - 1);
+    at = Placement{wx, wy, 1, ww, wh};
+  } else {
+    // Centred as the window stage places it: outer 326 × 267 at (349, 251), the client area
+    // 319 × 239 at (352, 275), one pixel narrower and shorter than the frame.
+    EXPECT_EQ(wx, 352);
+    EXPECT_EQ(wy, 275);
+    EXPECT_EQ(ww, kFrameWidth - 1);
+    EXPECT_EQ(wh, kFrameHeight - 1);
+    at = Placement{wx, wy, 1, ww, wh};
+  }
+
+  // The screen, until it shows the frame (the first presents race with the screenshot).
+  std::vector<std::uint8_t> shot;
+  std::string first;
+  int differences = -1;
+  for (int attempt = 0; attempt < 30 && differences != 0; ++attempt) {
+    shot = x.Screenshot();
+    ASSERT_FALSE(shot.empty()) << "no screenshot";
+    differences = CountDifferences(shot, frame, pitch / 2, layout, at, c.fullscreen, first);
+    if (differences != 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(differences, 0) << first;
+
+  // What was drawn where, checked against the colours themselves, not only the dump.
+  auto frameAt = [&](int fx, int fy) { return ScreenAt(shot, at.x + fx * at.scale, at.y + fy * at.scale); };
+  EXPECT_EQ(frameAt(10, 10), (Rgb{255, 0, 0}));
+  EXPECT_EQ(frameAt(70, 20), (Rgb{0, 255, 0}));
+  EXPECT_EQ(frameAt(120, 30), (Rgb{0, 0, 255}));
+  EXPECT_EQ(frameAt(200, 37), (Rgb{255, 255, 255}));
+  EXPECT_EQ(frameAt(9, 49), (Rgb{255, 255, 0})) << "plain sprite, yellow square";
+  EXPECT_EQ(frameAt(13, 49), (Rgb{0, 0, 255})) << "plain sprite, blue square";
+  // Grey 96 as 5 or 6 bits, replicated: 96 >> 3 = 12 → 99; 96 >> 2 = 24 → 97.
+  const Rgb grey = layout == Layout16::Rgb565 ? Rgb{99, 97, 99} : Rgb{99, 99, 99};
+  EXPECT_EQ(frameAt(49, 49), grey) << "masked sprite, a hole";
+  EXPECT_EQ(frameAt(60, 60), (Rgb{0, 255, 255})) << "masked sprite, the disc";
+  EXPECT_NE(frameAt(85, 60), frameAt(106, 60)) << "alpha sprite, a gradient";
+  ExpectText(shot, at, 8, 100, 120, 20, Rgb{255, 255, 255}, 30);
+  ExpectText(shot, at, 8, 124, 140, 20, Rgb{255, 255, 0}, 30);
+
+  // Input, as a person would give it.
+  int position = 0;
+  const int mx = 30, my = 40;
+  if (c.fullscreen) {
+    x.Run("xdotool mousemove " + std::to_string(at.x + mx * 3 + 1) + " " + std::to_string(at.y + my * 3 + 2));
+  } else {
+    x.Run("xdotool mousemove --window " + windowId + " " + std::to_string(mx) + " " + std::to_string(my));
+  }
+  ExpectLines({"mouse 30 40"}, position);
+  x.Run("xdotool mousedown 1 sleep 0.2 mouseup 1 sleep 0.2 mousedown 3 sleep 0.2 mouseup 3");
+  ExpectLines({"button 1", "button 0", "button 2", "button 0"}, position);
+  x.Run("xdotool keydown a sleep 0.2 keyup a");
+  ExpectLines({"key 65 1", "char 97", "key 65 0"}, position);
+  x.Run("xdotool keydown Left sleep 0.2 keyup Left keydown F1 sleep 0.2 keyup F1");
+  ExpectLines({"key 37 1", "key 37 0", "key 112 1", "key 112 0"}, position);
+  x.Run("xdotool keydown semicolon sleep 0.2 keyup semicolon");
+  ExpectLines({"key 186 1", "char 59", "key 186 0"}, position);
+  x.Run("xdotool type --delay 80 'Hi!'");
+  ExpectLines({"char 72", "char 105", "char 33"}, position);
+  x.Run("xdotool key Return sleep 0.1 key BackSpace");
+  ExpectLines({"char 13", "char 8"}, position);
+
+  // Closing the window ends the game, with exit code 0.
+  EXPECT_TRUE(x.CloseWindow(std::stoul(windowId)));
+  EXPECT_EQ(game.Wait(15), 0) << "the game did not end cleanly after its window was closed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktop, DesktopTest,
+    ::testing::Values(Case{"Windowed565", false, "565", false, ""}, Case{"Windowed555", false, "555", false, ""},
+                      Case{"WindowedWindowManager", false, "565", true, ""},
+                      Case{"FullScreen565", true, "565", true, ""}, Case{"FullScreen555", true, "555", true, ""},
+                      Case{"FullScreenNoWindowManager", true, "565", false, ""},
+                      Case{"FullScreenRenderer", true, "565", true, "renderer"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace vantor::test
