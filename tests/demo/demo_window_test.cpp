@@ -122,13 +122,16 @@ class DemoWindowTest : public ::testing::Test {
     return count;
   }
 
-  // Waits for the result screen: the elapsed time shown, and nothing moving any more.
-  std::vector<Rgb> WaitForResultScreen() const {
+  // Waits for a result screen other than `earlier`: the elapsed time shown, and nothing moving
+  // any more.
+  std::vector<Rgb> WaitForResultScreen(const std::vector<Rgb>& earlier = {}) const {
     const auto end = std::chrono::steady_clock::now() + 60s;
     std::vector<Rgb> previous;
     while (std::chrono::steady_clock::now() < end) {
       std::vector<Rgb> frame = Screenshot();
-      if (!frame.empty() && WhiteIn(frame, 10, 40, 250, 20) > 10 && frame == previous) return frame;
+      if (!frame.empty() && WhiteIn(frame, 10, 40, 250, 20) > 10 && frame == previous && !(frame == earlier)) {
+        return frame;
+      }
       previous = std::move(frame);
       std::this_thread::sleep_for(100ms);
     }
@@ -174,9 +177,8 @@ TEST_F(DemoWindowTest, ShowsCirclesAndTextRestartsOnTheSpaceBarAndEndsWhenClosed
   int status = -1;
   session_.Run("xdotool keydown space sleep 0.05 keyup space", &status);
   ASSERT_EQ(status, 0) << "xdotool";
-  const std::vector<Rgb> second = WaitForResultScreen();
-  ASSERT_FALSE(second.empty()) << "the second run never reached its result screen";
-  EXPECT_FALSE(second == first) << "the circles moved in a second run";
+  const std::vector<Rgb> second = WaitForResultScreen(first);
+  ASSERT_FALSE(second.empty()) << "no second run: the circles never stood still anywhere else";
   std::this_thread::sleep_for(300ms);
   EXPECT_TRUE(Screenshot() == second) << "one press, one run";
 
