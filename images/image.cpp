@@ -129,16 +129,6 @@ void Image::ToggleFlags(std::uint8_t bits) { flags ^= bits; }
 
 void Image::SetFlags(std::uint8_t bits) { flags |= bits; }
 
-bool Image::Has16BitPixels() const {
-  if (pixels == nullptr || width <= 0 || height <= 0) return false;
-  return pixelBytes / 2 / static_cast<std::size_t>(width) >= static_cast<std::size_t>(height);
-}
-
-bool Image::HasAlphaPlane() const {
-  if (alpha == nullptr || width <= 0 || height <= 0) return false;
-  return alphaBytes / static_cast<std::size_t>(width) >= static_cast<std::size_t>(height);
-}
-
 void Image::Allocate(std::int32_t newWidth, std::int32_t newHeight, std::uint8_t flagBits) {
   const std::int64_t pixelSize = BufferSize(newWidth, newHeight, GetBytesPerPixel(flagBits));
   const std::int64_t alphaSize = BufferSize(newWidth, newHeight, 1);

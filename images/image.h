@@ -84,9 +84,15 @@ class Image {
 
   // --- Buffer checks the drawing routines share ----------------------------------------------
   /// The pixel buffer holds width × height 16-bit pixels (and there is at least one).
-  bool Has16BitPixels() const;
+  bool Has16BitPixels() const {
+    return pixels != nullptr && width > 0 && height > 0 &&
+           static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 2 <= pixelBytes;
+  }
   /// The alpha plane holds width × height bytes (and there is at least one).
-  bool HasAlphaPlane() const;
+  bool HasAlphaPlane() const {
+    return alpha != nullptr && width > 0 && height > 0 &&
+           static_cast<std::size_t>(width) * static_cast<std::size_t>(height) <= alphaBytes;
+  }
 
  private:
   void FreePixels();

@@ -133,15 +133,15 @@ class IDirectDrawSurface {
   HRESULT GetAttachedSurface(DDSCAPS* caps, IDirectDrawSurface** attached);
   /// Fills size, pitch, pixel format and caps; `description->dwSize` must be 108.
   HRESULT GetSurfaceDesc(DDSURFACEDESC* description);
-  /// The whole surface only (`rect` null); fills the description as GetSurfaceDesc does and sets
-  /// `lpSurface` to the first pixel.
+  /// Fills the description as GetSurfaceDesc does and sets `lpSurface` to the first pixel of the
+  /// surface (`rect` null) or of the rectangle, which must lie inside it.
   HRESULT Lock(RECT* rect, DDSURFACEDESC* description, DWORD flags, HANDLE event);
   HRESULT Unlock(void* rect);
   /// A device context whose text lands in this surface's pixels.
   HRESULT GetDC(HDC* dc);
   HRESULT ReleaseDC(HDC dc);
   /// On the primary of a flip chain: the back buffer becomes visible and the visible one the
-  /// back buffer. `target` must be null.
+  /// back buffer. `target` is null or that back buffer.
   HRESULT Flip(IDirectDrawSurface* target, DWORD flags);
   /// DD_OK, or DDERR_SURFACELOST when the surface's memory was lost.
   HRESULT IsLost();
@@ -188,8 +188,9 @@ class IDirectDraw {
  public:
   /// DDSCL_NORMAL (windowed) or DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN (which needs a live window).
   HRESULT SetCooperativeLevel(HWND window, DWORD flags);
-  /// Full screen only: a frame of width × height at 16 bits per pixel, taken as signed values;
-  /// sizes of 0 or less are refused with DDERR_INVALIDMODE.
+  /// Full screen only: a frame of width × height at 16 bits per pixel, taken as signed values.
+  /// Sizes of 0 or less or above 16384, other depths, and modes the driver refuses give
+  /// DDERR_INVALIDMODE.
   HRESULT SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel);
   /// A primary (screen-sized when windowed; a flip chain with one back buffer in full screen) or
   /// an off-screen surface of the described size. Asking for video memory when the driver has

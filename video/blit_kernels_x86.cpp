@@ -47,11 +47,6 @@ void CopyRows(const BlitRect& r) {
 inline __m128i Load8(const std::uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline void Store8(std::uint16_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
-inline __m128i Masked8(__m128i d, __m128i s) {
-  const __m128i hole = _mm_cmpeq_epi16(s, _mm_setzero_si128());
-  return _mm_or_si128(_mm_and_si128(d, hole), s);
-}
-
 struct Masks128 {
   __m128i red, green, blue;
   explicit Masks128(const FieldMasks& m)
@@ -93,9 +88,39 @@ inline void Row8(std::uint16_t* d, std::int32_t n, Op op) {
   if (ragged) Store8(d + last, tail);
 }
 
+// A vector of the source with no hole is stored without reading the destination, and one that
+// is all holes is skipped: the destination is not even read.
+inline void MaskedStep8(std::uint16_t* d, const std::uint16_t* s) {
+  const __m128i source = Load8(s);
+  const __m128i hole = _mm_cmpeq_epi16(source, _mm_setzero_si128());
+  const int holes = _mm_movemask_epi8(hole);
+  if (holes == 0) {
+    Store8(d, source);
+  } else if (holes != 0xFFFF) {
+    Store8(d, _mm_or_si128(_mm_and_si128(Load8(d), hole), source));
+  }
+}
+
+inline bool MaskedResult8(const std::uint16_t* d, const std::uint16_t* s, __m128i& result) {
+  const __m128i source = Load8(s);
+  const __m128i hole = _mm_cmpeq_epi16(source, _mm_setzero_si128());
+  const int holes = _mm_movemask_epi8(hole);
+  if (holes == 0) {
+    result = source;
+    return true;
+  }
+  if (holes == 0xFFFF) return false;
+  result = _mm_or_si128(_mm_and_si128(Load8(d), hole), source);
+  return true;
+}
+
 void MaskedRow8(std::uint16_t* d, const std::uint16_t* s, std::int32_t n) {
   if (n < 8) return MaskedScalar(d, s, n);
-  Row8(d, n, [&](std::int32_t i) { return Masked8(Load8(d + i), Load8(s + i)); });
+  // The ragged end first, from the untouched destination (see the AVX2 rows).
+  __m128i tail = _mm_setzero_si128();
+  const bool tailDrawn = (n & 7) != 0 && MaskedResult8(d + n - 8, s + n - 8, tail);
+  for (std::int32_t i = 0; i + 8 <= n; i += 8) MaskedStep8(d + i, s + i);
+  if (tailDrawn) Store8(d + n - 8, tail);
 }
 
 void AlphaRow8(std::uint16_t* d, const std::uint16_t* s, const std::uint8_t* t, std::int32_t n, const FieldMasks& fm,
@@ -147,11 +172,6 @@ VANTOR_AVX2 inline __m256i Load16(const std::uint16_t* p) {
 }
 VANTOR_AVX2 inline void Store16(std::uint16_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
 
-VANTOR_AVX2 inline __m256i Masked16(__m256i d, __m256i s) {
-  const __m256i hole = _mm256_cmpeq_epi16(s, _mm256_setzero_si256());
-  return _mm256_or_si256(_mm256_and_si256(d, hole), s);
-}
-
 struct Masks256 {
   __m256i red, green, blue;
 };
@@ -161,45 +181,99 @@ VANTOR_AVX2 inline Masks256 MakeMasks256(const FieldMasks& m) {
           _mm256_set1_epi16(static_cast<short>(m.blue))};
 }
 
-VANTOR_AVX2 inline __m256i Alpha16(__m256i d, __m256i s, const std::uint8_t* t, const Masks256& m) {
+// Blending and adding skip what they can: a vector whose pixels are all fully transparent (t of
+// 255; for adding, source 0) is left alone without reading the destination, and one whose pixels
+// are all opaque (t of 0) is the source itself. Each gives false when nothing is to be stored.
+VANTOR_AVX2 inline bool AlphaResult16(const std::uint16_t* dp, const std::uint16_t* sp, const std::uint8_t* t,
+                                      const Masks256& m, __m256i& result) {
   const __m256i t8 = _mm256_slli_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t))), 8);
   const __m256i clear = _mm256_cmpeq_epi16(t8, _mm256_set1_epi16(static_cast<short>(0xFF00)));
+  if (_mm256_movemask_epi8(clear) == -1) return false;
+  const __m256i s = Load16(sp);
+  if (_mm256_testz_si256(t8, t8)) {
+    result = s;
+    return true;
+  }
+  const __m256i d = Load16(dp);
   const __m256i b = _mm256_mulhi_epu16(_mm256_and_si256(d, m.blue), t8);
   const __m256i g = _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(d, m.green), t8), m.green);
   const __m256i r = _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(d, m.red), t8), m.red);
   const __m256i blended = _mm256_add_epi16(_mm256_or_si256(_mm256_or_si256(b, g), r), s);
-  return _mm256_blendv_epi8(blended, d, clear);
+  result = _mm256_blendv_epi8(blended, d, clear);
+  return true;
 }
 
 VANTOR_AVX2 inline __m256i AddField16(__m256i d, __m256i s, __m256i m) {
   return _mm256_min_epu16(_mm256_adds_epu16(_mm256_and_si256(s, m), _mm256_and_si256(d, m)), m);
 }
 
-VANTOR_AVX2 inline __m256i Add16(__m256i d, __m256i s, const Masks256& m) {
+VANTOR_AVX2 inline bool AddResult16(const std::uint16_t* dp, const std::uint16_t* sp, const Masks256& m,
+                                    __m256i& result) {
+  const __m256i s = Load16(sp);
+  const __m256i keep = _mm256_cmpeq_epi16(s, _mm256_setzero_si256());
+  if (_mm256_movemask_epi8(keep) == -1) return false;
+  const __m256i d = Load16(dp);
   const __m256i sum =
       _mm256_or_si256(_mm256_or_si256(AddField16(d, s, m.red), AddField16(d, s, m.green)), AddField16(d, s, m.blue));
-  const __m256i keep = _mm256_cmpeq_epi16(s, _mm256_setzero_si256());
-  return _mm256_blendv_epi8(sum, d, keep);
+  result = _mm256_blendv_epi8(sum, d, keep);
+  return true;
 }
 
+// Runs `op(i, result)` for pixels i .. i + 15 over a row of n ≥ 16 pixels; the ragged end is
+// worked out first, from the untouched destination, and stored last.
 template <typename Op>
 VANTOR_AVX2 inline void Row16(std::uint16_t* d, std::int32_t n, Op op) {
   const std::int32_t last = n - 16;
-  const bool ragged = (n & 15) != 0;
-  const __m256i tail = ragged ? op(last) : _mm256_setzero_si256();
-  for (std::int32_t i = 0; i + 16 <= n; i += 16) Store16(d + i, op(i));
-  if (ragged) Store16(d + last, tail);
+  __m256i tail = _mm256_setzero_si256();
+  const bool tailDrawn = (n & 15) != 0 && op(last, tail);
+  __m256i v = _mm256_setzero_si256();
+  for (std::int32_t i = 0; i + 16 <= n; i += 16) {
+    if (op(i, v)) Store16(d + i, v);
+  }
+  if (tailDrawn) Store16(d + last, tail);
+}
+
+// The new value of 16 destination pixels; false when all 16 are holes (nothing to store).
+VANTOR_AVX2 inline bool MaskedResult16(const std::uint16_t* d, const std::uint16_t* s, __m256i& result) {
+  const __m256i source = Load16(s);
+  const __m256i hole = _mm256_cmpeq_epi16(source, _mm256_setzero_si256());
+  const int holes = _mm256_movemask_epi8(hole);
+  if (holes == 0) {
+    result = source;
+    return true;
+  }
+  if (holes == -1) return false;
+  result = _mm256_or_si256(_mm256_and_si256(Load16(d), hole), source);
+  return true;
+}
+
+VANTOR_AVX2 inline void MaskedStep16(std::uint16_t* d, const std::uint16_t* s) {
+  const __m256i source = Load16(s);
+  const __m256i hole = _mm256_cmpeq_epi16(source, _mm256_setzero_si256());
+  const int holes = _mm256_movemask_epi8(hole);
+  if (holes == 0) {
+    Store16(d, source);
+  } else if (holes != -1) {
+    Store16(d, _mm256_or_si256(_mm256_and_si256(Load16(d), hole), source));
+  }
 }
 
 VANTOR_AVX2 void MaskedAvx2(const BlitRect& r) {
+  const std::int32_t n = r.width;
   for (std::int32_t y = 0; y < r.height; ++y) {
     std::uint16_t* d = r.dest + y * r.destStride;
     const std::uint16_t* s = r.source + y * r.sourceStride;
-    if (r.width < 16) {
-      MaskedRow8(d, s, r.width);
+    if (n < 16) {
+      MaskedRow8(d, s, n);
       continue;
     }
-    Row16(d, r.width, [&](std::int32_t i) VANTOR_AVX2 { return Masked16(Load16(d + i), Load16(s + i)); });
+    // A ragged end is the last whole vector, worked out before the row is touched: reading
+    // the destination after a store that overlaps it would stall until that store is done.
+    const bool ragged = (n & 15) != 0;
+    __m256i tail = _mm256_setzero_si256();
+    const bool tailDrawn = ragged && MaskedResult16(d + n - 16, s + n - 16, tail);
+    for (std::int32_t i = 0; i + 16 <= n; i += 16) MaskedStep16(d + i, s + i);
+    if (tailDrawn) Store16(d + n - 16, tail);
   }
 }
 
@@ -214,7 +288,7 @@ VANTOR_AVX2 void AlphaAvx2(const BlitRect& r, const FieldMasks& fm) {
       AlphaRow8(d, s, t, r.width, fm, m8);
       continue;
     }
-    Row16(d, r.width, [&](std::int32_t i) VANTOR_AVX2 { return Alpha16(Load16(d + i), Load16(s + i), t + i, m); });
+    Row16(d, r.width, [&](std::int32_t i, __m256i& out) VANTOR_AVX2 { return AlphaResult16(d + i, s + i, t + i, m, out); });
   }
 }
 
@@ -228,7 +302,7 @@ VANTOR_AVX2 void AddAvx2(const BlitRect& r, const FieldMasks& fm) {
       AddRow8(d, s, r.width, fm, m8);
       continue;
     }
-    Row16(d, r.width, [&](std::int32_t i) VANTOR_AVX2 { return Add16(Load16(d + i), Load16(s + i), m); });
+    Row16(d, r.width, [&](std::int32_t i, __m256i& out) VANTOR_AVX2 { return AddResult16(d + i, s + i, m, out); });
   }
 }
 
@@ -246,7 +320,9 @@ const BlitKernels kAvx2{"avx2", CopyRows, MaskedAvx2, AlphaAvx2, AddAvx2, FillAv
 
 const BlitKernels* Sse2Kernels() { return &kSse2; }
 
-const BlitKernels* Avx2Kernels() { return __builtin_cpu_supports("avx2") ? &kAvx2 : nullptr; }
+const BlitKernels* Avx2Kernels() {
+  return __builtin_cpu_supports("avx2") ? &kAvx2 : nullptr;
+}
 
 }  // namespace vantor::detail
 

@@ -6,6 +6,7 @@
 
 #include "engine/windx.h"
 #include "images/image.h"
+#include "video/clip_math.h"
 
 namespace {
 
@@ -46,43 +47,15 @@ std::int32_t WinDX::DrawAdditive(std::int32_t x, std::int32_t y, Image* image) {
 bool WinDX::ClipImage(std::int32_t x, std::int32_t y, Image* image, std::int32_t& destOffset,
                       std::int32_t& sourceOffset, std::int32_t& visibleWidth, std::int32_t& visibleHeight) {
   if (image == nullptr) return false;
-  // The game's clip rectangle, kept inside the frame's memory so no rectangle it sets can make
-  // a routine write outside the back buffer. In 64 bits: positions near the int32 limits must
-  // not wrap.
-  const std::int64_t left = std::max<std::int64_t>(clipLeft, 0);
-  const std::int64_t top = std::max<std::int64_t>(clipTop, 0);
-  const std::int64_t right = std::min<std::int64_t>(clipRight, static_cast<std::int64_t>(width) - 1);
-  const std::int64_t bottom = std::min<std::int64_t>(clipBottom, static_cast<std::int64_t>(height) - 1);
-  if (left > right || top > bottom) return false;
-
-  const std::int64_t w = image->width, h = image->height;
-  const std::int64_t x0 = x, y0 = y;
-  const std::int64_t imageRight = x0 + w - 1, imageBottom = y0 + h - 1;
-  if (imageRight < left || x0 > right || imageBottom < top || y0 > bottom) return false;
-
-  std::int64_t visibleW = w, visibleH = h;
-  std::int64_t dest = static_cast<std::int64_t>(width) * top + left;
-  std::int64_t source = 0;
-  if (x0 < left) {
-    visibleW -= left - x0;
-    source += left - x0;
-  } else {
-    dest += x0 - left;
+  vantor::detail::ClipResult clip{};
+  if (!vantor::detail::ClipToFrame(x, y, image->width, image->height, clipLeft, clipTop, clipRight, clipBottom, width,
+                                   height, clip)) {
+    return false;
   }
-  if (imageRight > right) visibleW -= imageRight - right;
-  if (y0 < top) {
-    visibleH -= top - y0;
-    source += (top - y0) * w;
-  } else {
-    dest += (y0 - top) * static_cast<std::int64_t>(width);
-  }
-  if (imageBottom > bottom) visibleH -= imageBottom - bottom;
-  if (visibleW <= 0 || visibleH <= 0) return false;
-
-  destOffset = static_cast<std::int32_t>(dest);
-  sourceOffset = static_cast<std::int32_t>(source);
-  visibleWidth = static_cast<std::int32_t>(visibleW);
-  visibleHeight = static_cast<std::int32_t>(visibleH);
+  destOffset = clip.destOffset;
+  sourceOffset = clip.sourceOffset;
+  visibleWidth = clip.visibleWidth;
+  visibleHeight = clip.visibleHeight;
   return true;
 }
 

@@ -9,12 +9,15 @@
 #include "engine/windx.h"
 #include "images/image.h"
 #include "video/blit_kernels.h"
+#include "video/clip_math.h"
 #include "video/pixel_format.h"
 
 namespace {
 
-using vantor::detail::ActiveKernels;
 using vantor::detail::BlitRect;
+
+// Chosen once, when the library is loaded.
+const vantor::detail::BlitKernels& kernels = vantor::detail::ActiveKernels();
 using vantor::detail::FieldMasks;
 
 FieldMasks DisplayMasks() {
@@ -38,15 +41,19 @@ bool Prepare(std::int32_t x, std::int32_t y, Image* image, std::uint8_t kind, Us
   if (uses == Uses::PixelsAndAlpha && !image->HasAlphaPlane()) return false;
   // Without a lock the back buffer's address is stale or null: draw nothing.
   if (!Vantor.backBufferLocked || Vantor.backBuffer == nullptr) return false;
-  std::int32_t destOffset = 0, sourceOffset = 0, visibleWidth = 0, visibleHeight = 0;
-  if (!Vantor.ClipImage(x, y, image, destOffset, sourceOffset, visibleWidth, visibleHeight)) return false;
-  rect.dest = Vantor.backBuffer + destOffset;
-  rect.destStride = Vantor.width;
-  rect.source = reinterpret_cast<const std::uint16_t*>(image->pixels) + sourceOffset;
+  const WinDX& e = Vantor;
+  vantor::detail::ClipResult clip{};
+  if (!vantor::detail::ClipToFrame(x, y, image->width, image->height, e.clipLeft, e.clipTop, e.clipRight, e.clipBottom,
+                                   e.width, e.height, clip)) {
+    return false;
+  }
+  rect.dest = e.backBuffer + clip.destOffset;
+  rect.destStride = e.width;
+  rect.source = reinterpret_cast<const std::uint16_t*>(image->pixels) + clip.sourceOffset;
   rect.sourceStride = image->width;
-  rect.alpha = uses == Uses::PixelsAndAlpha ? image->alpha + sourceOffset : nullptr;
-  rect.width = visibleWidth;
-  rect.height = visibleHeight;
+  rect.alpha = uses == Uses::PixelsAndAlpha ? image->alpha + clip.sourceOffset : nullptr;
+  rect.width = clip.visibleWidth;
+  rect.height = clip.visibleHeight;
   return true;
 }
 
@@ -57,40 +64,41 @@ std::int32_t Plot16(std::int32_t x, std::int32_t y, std::int32_t red, std::int32
   if (!e.backBufferLocked || e.backBuffer == nullptr) return 1;
   if (x < 0 || x >= e.width || y < 0 || y >= e.height) return 1;
   if (static_cast<std::size_t>(y) >= e.rowOffset.size()) return 1;
+  const std::int64_t at = static_cast<std::int64_t>(e.rowOffset[static_cast<std::size_t>(y)]) + 2 * static_cast<std::int64_t>(x);
+  if (at < 0 || at + 2 > static_cast<std::int64_t>(e.pitch) * e.height) return 1;  // a table from another frame
   // Field values shifted into the display's places and summed, as Image::SetPixel packs them.
   const std::uint32_t v = (static_cast<std::uint32_t>(red) << displayFormat.redShift) +
                           (static_cast<std::uint32_t>(green) << displayFormat.greenShift) +
                           (static_cast<std::uint32_t>(blue) << displayFormat.blueShift);
   const auto pixel = static_cast<std::uint16_t>(v);
-  std::memcpy(reinterpret_cast<std::uint8_t*>(e.backBuffer) + e.rowOffset[static_cast<std::size_t>(y)] + 2 * x, &pixel,
-              2);
+  std::memcpy(reinterpret_cast<std::uint8_t*>(e.backBuffer) + at, &pixel, 2);
   return 1;
 }
 
 std::int32_t Draw16(std::int32_t x, std::int32_t y, Image* image) {
   BlitRect rect{};
   std::int32_t result = 0;
-  if (Prepare(x, y, image, DRAW_PLAIN, Uses::PixelsOnly, rect, result)) ActiveKernels().copy(rect);
+  if (Prepare(x, y, image, DRAW_PLAIN, Uses::PixelsOnly, rect, result)) kernels.copy(rect);
   return result;
 }
 
 std::int32_t DrawMasked16(std::int32_t x, std::int32_t y, Image* image) {
   BlitRect rect{};
   std::int32_t result = 0;
-  if (Prepare(x, y, image, DRAW_MASKED, Uses::PixelsOnly, rect, result)) ActiveKernels().masked(rect);
+  if (Prepare(x, y, image, DRAW_MASKED, Uses::PixelsOnly, rect, result)) kernels.masked(rect);
   return result;
 }
 
 std::int32_t DrawAlpha16(std::int32_t x, std::int32_t y, Image* image) {
   BlitRect rect{};
   std::int32_t result = 0;
-  if (Prepare(x, y, image, DRAW_ALPHA, Uses::PixelsAndAlpha, rect, result)) ActiveKernels().alpha(rect, DisplayMasks());
+  if (Prepare(x, y, image, DRAW_ALPHA, Uses::PixelsAndAlpha, rect, result)) kernels.alpha(rect, DisplayMasks());
   return result;
 }
 
 std::int32_t DrawAdd16(std::int32_t x, std::int32_t y, Image* image) {
   BlitRect rect{};
   std::int32_t result = 0;
-  if (Prepare(x, y, image, DRAW_ADDITIVE, Uses::PixelsAndAlpha, rect, result)) ActiveKernels().add(rect, DisplayMasks());
+  if (Prepare(x, y, image, DRAW_ADDITIVE, Uses::PixelsAndAlpha, rect, result)) kernels.add(rect, DisplayMasks());
   return result;
 }

@@ -72,6 +72,8 @@ void MakeTile() {
     }
   }
   ImageFile file;
+  file.tiffMode = 2;  // RGB colour, 8 bits a sample: the writer takes both as the caller sets them
+  file.bitDepth = 8;
   file.SaveTiff("showcase_tile.tif", &source);
   file.Load("showcase_tile.tif", &tile, DRAW_PLAIN);
 }
@@ -110,7 +112,11 @@ void TypeCharacters() {
   char typed[1000];
   int count = 0;
   for (char c = Vantor.GetChar(); c != 0 && count < 1000; c = Vantor.GetChar()) typed[count++] = c;
-  while (count > 0) console.PutChar(typed[--count]);
+  while (count > 0) {
+    const char c = typed[--count];
+    // Return and backspace edit the console; other control characters (escape, tab) are not text.
+    if (c == 13 || c == 8 || static_cast<unsigned char>(c) >= 32) console.PutChar(c);
+  }
 }
 
 void HandleKeys() {
@@ -154,7 +160,8 @@ void DrawTexts() {
     if (const char* text = console.GetLine(back)) Vantor.DrawText(10, 320 + (3 - back) * 18, text);
   }
   Vantor.SetColor(160, 200, 255);
-  Vantor.DrawText(10, 440, "plain      masked      alpha      additive      rotated");
+  const char* const labels[] = {"plain", "masked", "alpha", "additive", "rotated"};
+  for (int i = 0; i < 5; ++i) Vantor.DrawText(20 + i * 110, 446, labels[i]);
 }
 
 }  // namespace

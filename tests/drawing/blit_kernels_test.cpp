@@ -34,7 +34,7 @@ TEST_P(KernelsMatchPlain, OnRandomRectangles) {
   constexpr int kFrameW = 200, kFrameH = 40;
   for (const BlitKernels* fast : FastTables()) {
     for (const FieldMasks& masks : kLayouts) {
-      for (int round = 0; round < 400; ++round) {
+      for (int round = 0; round < 1000; ++round) {
         // An image of up to 70 pixels a row; a visible part of any width from 1, placed anywhere
         // in the frame (rows of odd length, at odd addresses, shorter than a vector, and so on).
         const int imageW = 1 + static_cast<int>(random() % 70), imageH = 1 + static_cast<int>(random() % 12);
@@ -49,9 +49,30 @@ TEST_P(KernelsMatchPlain, OnRandomRectangles) {
         std::vector<std::uint8_t> alpha(source.size());
         for (std::size_t i = 0; i < source.size(); ++i) {
           const std::uint32_t v = random();
-          source[i] = (v & 3) == 0 ? 0 : static_cast<std::uint16_t>(v >> 8);
+          source[i] = (v & 3) == 0 ? 0 : static_cast<std::uint16_t>(v >> 8) | 1;
           const std::uint32_t a = (v >> 4) & 7;
           alpha[i] = a == 0 ? 0 : a == 1 ? 255 : static_cast<std::uint8_t>(v >> 24);
+        }
+        if (round % 2 == 1) {
+          // Sprite-like rows: one run of drawn, opaque pixels between holes (transparent), with a soft
+          // rim, now and then split by a hole.
+          for (int y = 0; y < imageH; ++y) {
+            const int a = static_cast<int>(random() % static_cast<unsigned>(imageW));
+            const int b = a + static_cast<int>(random() % static_cast<unsigned>(imageW - a + 1));
+            const int split = random() % 4 == 0 ? a + static_cast<int>(random() % static_cast<unsigned>(imageW)) : -1;
+            for (int x = 0; x < imageW; ++x) {
+              const auto at = static_cast<std::size_t>(y * imageW + x);
+              auto& p = source[at];
+              if (x < a || x >= b || x == split) {
+                p = 0;
+                alpha[at] = 255;  // fully transparent around the run
+              } else {
+                if (p == 0) p = 1;
+                const bool rim = x < a + 3 || x >= b - 3;
+                alpha[at] = rim ? static_cast<std::uint8_t>(random()) : 0;  // opaque inside
+              }
+            }
+          }
         }
         std::vector<std::uint16_t> frame(kFrameW * kFrameH);
         for (auto& p : frame) p = static_cast<std::uint16_t>(random());

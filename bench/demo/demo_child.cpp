@@ -1,0 +1,161 @@
+// The runner's child: the circle benchmark's own hooks and the library's own program entry, on
+// SDL's dummy video driver. The linker routes the entry's calls of `initialize` and `run` through
+// the two wrappers below (--wrap), which call the demo's functions unchanged and, between frames,
+// time the frames and press the space bar on the result screen through the window system, as a
+// user would, until the requested number of runs is done.
+//
+// So that every timed run draws the same frames, and the same frames as the peers, the demo's
+// random numbers come from the runner's fixed-seed generator, and before each next run the
+// circles are put back where the first run started them (the demo itself never bounds them, so
+// later runs would otherwise draw fewer and fewer circles as they drift out of the frame).
+#include "bench/demo/demo_child.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/demo/scene_random.h"
+#include "demo/circle_benchmark.h"
+#include "demo/demo_runtime.h"
+#include "engine/debugger.h"
+#include "engine/entry.h"
+#include "engine/windx.h"
+#include "platform/driver.h"
+#include "platform/window_system.h"
+
+// The demo's own hooks, and the names the entry's calls are routed to.
+void RealInitialize() __asm__("__real__Z10initializev");
+void RealRun() __asm__("__real__Z3runv");
+void WrappedInitialize() __asm__("__wrap__Z10initializev");
+void WrappedRun() __asm__("__wrap__Z3runv");
+
+namespace circle_bench {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+DemoConfig childConfig;
+int runsDone = 0;
+bool spaceHeld = false;
+long framesRun = 0;
+SteadyClock::time_point lastFrame;
+bool haveLastFrame = false;
+bool lastFrameMoved = false;
+double movingUs = 0;
+std::vector<Circle> startPositions;
+
+}  // namespace
+}  // namespace circle_bench
+
+void WrappedInitialize() {
+  using namespace circle_bench;
+  if (childConfig.fullscreen || childConfig.width != 800 || childConfig.height != 500) {
+    // The demo's own start, at another frame size.
+    Vantor.Initialize(childConfig.fullscreen ? 1 : 0, childConfig.width, childConfig.height);
+    circles.Load(100);
+    frameCount = 0;
+    startTime = circle_demo::Clock();
+  } else {
+    RealInitialize();
+  }
+  if (childConfig.circles > 100) {
+    circles.Load(childConfig.circles - 100);
+    startTime = circle_demo::Clock();
+  }
+  startPositions.assign(circles.circle, circles.circle + circles.count);
+  std::printf("demo-start %d %d\n", Vantor.status, circles.count);
+}
+
+void WrappedRun() {
+  using namespace circle_bench;
+  const SteadyClock::time_point now = SteadyClock::now();
+  // The turn of the loop that just ended: a moving frame and the messages delivered after it.
+  if (haveLastFrame && lastFrameMoved) {
+    movingUs += std::chrono::duration<double, std::micro>(now - lastFrame).count();
+  }
+  lastFrame = now;
+  haveLastFrame = true;
+  lastFrameMoved = frameCount < kTimedFrames;
+
+  RealRun();
+  ++framesRun;
+
+  if (frameCount == kTimedFrames + 1 && !spaceHeld) {
+    ++runsDone;
+    std::printf("demo-run %d %.3f %s\n", endTime - startTime, movingUs, disp);
+    std::fflush(stdout);
+    movingUs = 0;
+    if (runsDone >= childConfig.runs) {
+      Vantor.Quit();
+      return;
+    }
+    std::copy(startPositions.begin(), startPositions.end(), circles.circle);
+    PostMessageA(Vantor.GetMainWindow(), WM_KEYDOWN, kRestartKey, 0);
+    spaceHeld = true;
+  } else if (spaceHeld && frameCount < kTimedFrames) {
+    PostMessageA(Vantor.GetMainWindow(), WM_KEYUP, kRestartKey, 0);
+    spaceHeld = false;
+  }
+  // A run that never finishes (no window to deliver the key to, say) must still end.
+  if (framesRun > static_cast<long>(childConfig.runs + 2) * 1000) Vantor.Quit();
+}
+
+namespace circle_bench {
+
+std::vector<std::string> DemoChildArguments(const DemoConfig& config) {
+  return {"--demo-child", std::to_string(config.circles), std::to_string(config.width),
+          std::to_string(config.height), config.fullscreen ? "1" : "0", std::to_string(config.runs)};
+}
+
+bool IsDemoChild(int argc, char** argv) { return argc == 7 && std::strcmp(argv[1], "--demo-child") == 0; }
+
+int RunDemoChild(int /*argc*/, char** argv) {
+  childConfig.circles = std::atoi(argv[2]);
+  childConfig.width = std::atoi(argv[3]);
+  childConfig.height = std::atoi(argv[4]);
+  childConfig.fullscreen = std::atoi(argv[5]) != 0;
+  childConfig.runs = std::atoi(argv[6]);
+  ResetSceneRandom();
+  circle_demo::SetRandom(SceneRandom);
+  // What the library's own program entry does.
+  vantor::detail::StartDebugLog();
+  HINSTANCE instance = reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(1));
+  const int exitCode = WinMain(instance, nullptr, nullptr, SW_SHOWDEFAULT);
+  if (const auto shutdown = vantor::platform::ActiveDriver().shutdown) shutdown();
+  std::printf("demo-end %d %ld\n", exitCode, framesRun);
+  return exitCode;
+}
+
+DemoResult RunDemoProcess(const std::string& self, const DemoConfig& config) {
+  std::string command = "'" + self + "'";
+  for (const std::string& argument : DemoChildArguments(config)) command += " " + argument;
+  command += " 2>&1";
+  DemoResult result;
+  std::FILE* child = popen(command.c_str(), "r");
+  if (child == nullptr) return result;
+  char line[512];
+  while (std::fgets(line, sizeof line, child) != nullptr) {
+    int status = 0, count = 0, elapsed = 0, consumed = 0;
+    double loopUs = 0;
+    if (std::sscanf(line, "demo-start %d %d", &status, &count) == 2) {
+      result.started = status == INIT_COMPLETE;
+    } else if (std::sscanf(line, "demo-run %d %lf %n", &elapsed, &loopUs, &consumed) == 2) {
+      std::string text = line + consumed;
+      while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+      result.runs.push_back({elapsed, loopUs, text});
+      std::printf("  run %zu: %-26s %8.0f frames/s\n", result.runs.size(), text.c_str(),
+                  elapsed > 0 ? 600000.0 / elapsed : 0.0);
+      std::fflush(stdout);
+    } else if (std::strncmp(line, "demo-end ", 9) != 0) {
+      result.log += line;
+    }
+  }
+  pclose(child);
+  return result;
+}
+
+}  // namespace circle_bench

@@ -1,0 +1,49 @@
+// Feeds any bytes to the WAV reader as a file. The reader may refuse a file (false), or end the
+// program after its message; the fatal exit throws here instead, so the fuzzer goes on.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "engine/fatal.h"
+#include "platform/sim/sim.h"
+#include "sound/soundx.h"
+
+namespace {
+
+struct ProgramEnded {};
+
+[[noreturn]] void ThrowInsteadOfExit(int) { throw ProgramEnded{}; }
+
+const std::string& InputPath() {
+  static const std::string path = "/tmp/fuzz_wav_" + std::to_string(getpid()) + ".wav";
+  return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+  static const bool ready = [] {
+    vantor::sim::Install();
+    vantor::detail::SetFatalExitHandler(ThrowInsteadOfExit);
+    return true;
+  }();
+  (void)ready;
+  vantor::sim::Reset();
+  std::FILE* file = std::fopen(InputPath().c_str(), "wb");
+  if (file == nullptr) return 0;
+  std::fwrite(bytes, 1, size, file);
+  std::fclose(file);
+  SoundX sound;
+  try {
+    if (sound.LoadWav(InputPath().c_str()) && sound.bytes > 0) {
+      // Touch every byte the record says it holds.
+      volatile std::uint8_t sum = 0;
+      for (std::int32_t i = 0; i < sound.bytes; ++i) sum = static_cast<std::uint8_t>(sum + sound.data[i]);
+      if (sound.samples * (sound.bits / 8) * sound.channels != sound.bytes) __builtin_trap();
+    }
+  } catch (const ProgramEnded&) {
+  }
+  return 0;
+}
