@@ -7,6 +7,8 @@
 //   sdl/texture565   an RGB565 streaming texture: SDL_UpdateTexture, SDL_RenderCopy, present
 //   sdl/surfaceblit  the window surface with SDL's own 565-to-888 blit, then the update
 //   sdl/fullscreen565  an RGB565 texture in a full-screen window with SDL's logical size
+//   floor/update     the window surface's update alone, pixels untouched: what the display server
+//                    costs whatever anyone writes (our part of a present is the rest)
 //
 // The video driver is SDL_VIDEODRIVER's (run_present_bench.sh runs dummy and Xvfb). Presents
 // never wait for the vertical blank here, so the figures are the work, not the refresh rate.
@@ -156,6 +158,15 @@ void SdlFullScreen565(benchmark::State& state) {
   Pump();
 }
 
+void UpdateOnly(benchmark::State& state) {
+  SDL_Window* window = SDL_CreateWindow("floor", 64, 64, kWidth, kHeight, SDL_WINDOW_SHOWN);
+  SDL_GetWindowSurface(window);
+  Pump();
+  for (auto _ : state) SDL_UpdateWindowSurface(window);
+  SDL_DestroyWindow(window);
+  Pump();
+}
+
 // Keeps every run's time per iteration so that the ratios can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -199,6 +210,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("sdl/surfaceblit", SdlSurfaceBlit)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("ours/fullscreen", OursFullScreen)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("sdl/fullscreen565", SdlFullScreen565)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("floor/update", UpdateOnly)->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -210,6 +222,11 @@ int main(int argc, char** argv) {
   PrintRatio(us, "ours/windowed", "limit", "<= 1.3");
   PrintRatio(us, "ours/fullscreen", "sdl/fullscreen565", "<= 0.25");
   PrintRatio(us, "ours/fullscreen", "limit", "<= 1.3");
+  auto ours = us.find("ours/windowed"), floor = us.find("floor/update"), limit = us.find("limit");
+  if (ours != us.end() && floor != us.end() && limit != us.end() && limit->second > 0) {
+    std::printf("  ours/windowed minus floor/update / limit = %6.3f   (%8.1f us of ours is the display server's)\n",
+                (ours->second - floor->second) / limit->second, floor->second);
+  }
   benchmark::Shutdown();
   if (const auto shutdown = vantor::platform::ActiveDriver().shutdown) shutdown();
   return 0;
