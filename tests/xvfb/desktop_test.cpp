@@ -37,6 +37,7 @@ struct Case {
   bool windowManager;
   const char* path;  // VANTOR_FULLSCREEN_PATH, "" for the driver's choice
   int depth = 24;    // of the X screen
+  int frameWidth = kFrameWidth, frameHeight = kFrameHeight;
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -51,8 +52,17 @@ std::ostream& operator<<(std::ostream& out, const Rgb& c) {
 }
 
 // Where the frame's pixel (0, 0) is on the screen, and how many screen pixels one frame pixel is.
+// Where the frame lies on the screen and how large it is shown; each screen pixel shows the
+// frame pixel under it by nearest neighbour.
 struct Placement {
-  int x, y, scale, shownWidth, shownHeight;
+  int x, y, shownWidth, shownHeight, frameWidth, frameHeight;
+  int SourceX(int screenX) const { return static_cast<int>(static_cast<long long>(screenX - x) * frameWidth / shownWidth); }
+  int SourceY(int screenY) const {
+    return static_cast<int>(static_cast<long long>(screenY - y) * frameHeight / shownHeight);
+  }
+  // The screen pixel in the middle of the frame pixel's share of the screen.
+  int ScreenX(int frameX) const { return x + static_cast<int>((2LL * frameX + 1) * shownWidth / (2LL * frameWidth)); }
+  int ScreenY(int frameY) const { return y + static_cast<int>((2LL * frameY + 1) * shownHeight / (2LL * frameHeight)); }
 };
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -135,8 +145,7 @@ int CountDifferences(const std::vector<std::uint8_t>& shot, const std::vector<st
     for (int x = x0; x < x1; ++x) {
       const bool inside = x >= at.x && x < at.x + at.shownWidth && y >= at.y && y < at.y + at.shownHeight;
       const Rgb expected =
-          inside ? Expanded(layout, frame[static_cast<std::size_t>((y - at.y) / at.scale) * pitchPixels +
-                                          (x - at.x) / at.scale])
+          inside ? Expanded(layout, frame[static_cast<std::size_t>(at.SourceY(y)) * pitchPixels + at.SourceX(x)])
                  : Rgb{0, 0, 0};
       const Rgb seen = ScreenAt(shot, x, y);
       if (!(AsKept(seen, depth) == AsKept(expected, depth))) {
@@ -159,7 +168,7 @@ void ExpectText(const std::vector<std::uint8_t>& shot, const Placement& at, int 
   std::set<std::string> others;
   for (int fy = y; fy < y + h; ++fy) {
     for (int fx = x; fx < x + w; ++fx) {
-      const Rgb seen = ScreenAt(shot, at.x + fx * at.scale, at.y + fy * at.scale);
+      const Rgb seen = ScreenAt(shot, at.ScreenX(fx), at.ScreenY(fy));
       if (seen == colour) ++coloured;
       else if (!(seen == Rgb{0, 0, 0})) others.insert(std::to_string(seen.r) + "," + std::to_string(seen.g) + "," +
                                                       std::to_string(seen.b));
@@ -180,6 +189,8 @@ TEST_P(DesktopTest, ShowsTheFrameExactlyTakesInputAndEndsWhenClosed) {
                                                  {"DISPLAY", x.Display()},
                                                  {"PROBE_DIR", dir_.string()},
                                                  {"PROBE_FULLSCREEN", c.fullscreen ? "1" : "0"},
+                                                 {"PROBE_WIDTH", std::to_string(c.frameWidth)},
+                                                 {"PROBE_HEIGHT", std::to_string(c.frameHeight)},
                                                  {"VANTOR_PIXEL_LAYOUT", c.layout}};
   if (c.path[0] != '\0') environment["VANTOR_FULLSCREEN_PATH"] = c.path;
   // Under the sanitizers the game's own leak check would only see allocations of libraries that
@@ -198,8 +209,8 @@ TEST_P(DesktopTest, ShowsTheFrameExactlyTakesInputAndEndsWhenClosed) {
   const std::vector<std::string> lines = LogLines();
   int width = 0, height = 0, pitch = 0;
   ASSERT_EQ(std::sscanf(lines[1].c_str(), "frame %d %d %d", &width, &height, &pitch), 3) << lines[1];
-  ASSERT_EQ(width, kFrameWidth);
-  ASSERT_EQ(height, kFrameHeight);
+  ASSERT_EQ(width, c.frameWidth);
+  ASSERT_EQ(height, c.frameHeight);
   const std::string raw = ReadFile(dir_ / "frame.raw");
   ASSERT_EQ(raw.size(), static_cast<std::size_t>(pitch) * height);
   std::vector<std::uint16_t> frame(raw.size() / 2);
@@ -231,13 +242,15 @@ TEST_P(DesktopTest, ShowsTheFrameExactlyTakesInputAndEndsWhenClosed) {
     // The whole screen; 320 × 240 fits three times: 960 × 720, centred.
     EXPECT_EQ(ww, kScreenWidth);
     EXPECT_EQ(wh, kScreenHeight);
-    at = Placement{32, 24, 3, 960, 720};
+    at = c.frameWidth == kFrameWidth ? Placement{32, 24, 960, 720, kFrameWidth, kFrameHeight}
+                                     // Too large for the screen: shrunk to its width, bars above and below.
+                                     : Placement{0, 64, 1024, 640, c.frameWidth, c.frameHeight};
   } else if (c.windowManager) {
     // A window manager puts its own frame around the window and may move it; the game follows
     // the move (WM_MOVE), so the frame is wherever the client area ended up.
     EXPECT_EQ(ww, kFrameWidth - 1);
     EXPECT_EQ(wh, kFrameHeight - 1);
-    at = Placement{wx, wy, 1, ww, wh};
+    at = Placement{wx, wy, ww, wh, ww, wh};
   } else {
     // Centred as the window stage places it: outer 326 × 267 at (349, 251), the client area
     // 319 × 239 at (352, 275), one pixel narrower and shorter than the frame.
@@ -245,7 +258,7 @@ TEST_P(DesktopTest, ShowsTheFrameExactlyTakesInputAndEndsWhenClosed) {
     EXPECT_EQ(wy, 275);
     EXPECT_EQ(ww, kFrameWidth - 1);
     EXPECT_EQ(wh, kFrameHeight - 1);
-    at = Placement{wx, wy, 1, ww, wh};
+    at = Placement{wx, wy, ww, wh, ww, wh};
   }
 
   // The screen, until it shows the frame (the first presents race with the screenshot).
@@ -262,7 +275,7 @@ TEST_P(DesktopTest, ShowsTheFrameExactlyTakesInputAndEndsWhenClosed) {
 
   // What was drawn where, checked against the colours themselves, not only the dump.
   auto frameAt = [&](int fx, int fy) {
-    return AsKept(ScreenAt(shot, at.x + fx * at.scale, at.y + fy * at.scale), c.depth);
+    return AsKept(ScreenAt(shot, at.ScreenX(fx), at.ScreenY(fy)), c.depth);
   };
   EXPECT_EQ(frameAt(10, 10), AsKept(Rgb{255, 0, 0}, c.depth));
   EXPECT_EQ(frameAt(70, 20), AsKept(Rgb{0, 255, 0}, c.depth));
@@ -282,7 +295,7 @@ TEST_P(DesktopTest, ShowsTheFrameExactlyTakesInputAndEndsWhenClosed) {
   int position = 0;
   const int mx = 30, my = 40;
   if (c.fullscreen) {
-    x.Run("xdotool mousemove " + std::to_string(at.x + mx * 3 + 1) + " " + std::to_string(at.y + my * 3 + 2));
+    x.Run("xdotool mousemove " + std::to_string(at.ScreenX(mx)) + " " + std::to_string(at.ScreenY(my)));
   } else {
     x.Run("xdotool mousemove --window " + windowId + " " + std::to_string(mx) + " " + std::to_string(my));
   }
@@ -371,7 +384,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"FullScreenRenderer", true, "565", true, "renderer"},
                       // A 16-bit screen: the frame's own pixels go straight to it.
                       Case{"WindowedScreen16", false, "565", false, "", 16},
-                      Case{"FullScreenScreen16", true, "565", true, "", 16}),
+                      Case{"FullScreenScreen16", true, "565", true, "", 16},
+                      // A frame larger than the screen, letterboxed.
+                      Case{"FullScreenLetterbox", true, "565", true, "", 24, 1280, 800}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
