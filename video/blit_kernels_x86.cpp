@@ -114,7 +114,7 @@ inline bool MaskedResult8(const std::uint16_t* d, const std::uint16_t* s, __m128
   return true;
 }
 
-void MaskedRow8(std::uint16_t* d, const std::uint16_t* s, std::int32_t n) {
+__attribute__((always_inline)) inline void MaskedRow8(std::uint16_t* d, const std::uint16_t* s, std::int32_t n) {
   if (n < 8) return MaskedScalar(d, s, n);
   // The ragged end first, from the untouched destination (see the AVX2 rows).
   __m128i tail = _mm_setzero_si128();
@@ -123,13 +123,13 @@ void MaskedRow8(std::uint16_t* d, const std::uint16_t* s, std::int32_t n) {
   if (tailDrawn) Store8(d + n - 8, tail);
 }
 
-void AlphaRow8(std::uint16_t* d, const std::uint16_t* s, const std::uint8_t* t, std::int32_t n, const FieldMasks& fm,
+__attribute__((always_inline)) inline void AlphaRow8(std::uint16_t* d, const std::uint16_t* s, const std::uint8_t* t, std::int32_t n, const FieldMasks& fm,
                const Masks128& m) {
   if (n < 8) return AlphaScalar(d, s, t, n, fm);
   Row8(d, n, [&](std::int32_t i) { return Alpha8(Load8(d + i), Load8(s + i), t + i, m); });
 }
 
-void AddRow8(std::uint16_t* d, const std::uint16_t* s, std::int32_t n, const FieldMasks& fm, const Masks128& m) {
+__attribute__((always_inline)) inline void AddRow8(std::uint16_t* d, const std::uint16_t* s, std::int32_t n, const FieldMasks& fm, const Masks128& m) {
   if (n < 8) return AddScalar(d, s, n, fm);
   Row8(d, n, [&](std::int32_t i) { return Add8(Load8(d + i), Load8(s + i), m); });
 }
