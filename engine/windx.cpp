@@ -14,6 +14,7 @@
 #include "engine/engine_lifetime.h"
 #include "platform/ddraw.h"
 #include "platform/dsound.h"
+#include "platform/release.h"
 #include "platform/window_system.h"
 
 namespace {
@@ -82,18 +83,9 @@ void WinDX::ReportError(std::int32_t code) {
 }
 
 bool WinDX::ReleaseDisplay() {
-  if (backSurface != nullptr) {
-    backSurface->Release();
-    backSurface = nullptr;
-  }
-  if (frontSurface != nullptr) {
-    frontSurface->Release();
-    frontSurface = nullptr;
-  }
-  if (directDraw != nullptr) {
-    directDraw->Release();
-    directDraw = nullptr;
-  }
+  vantor::platform::ReleaseAndClear(backSurface);
+  vantor::platform::ReleaseAndClear(frontSurface);
+  vantor::platform::ReleaseAndClear(directDraw);
   return true;
 }
 
@@ -112,10 +104,7 @@ bool WinDX::CleanUp() {
   soundBuffers = nullptr;
   soundCount = 0;
   soundCapacity = 0;
-  if (directSound != nullptr) {
-    directSound->Release();
-    directSound = nullptr;
-  }
+  vantor::platform::ReleaseAndClear(directSound);
   soundReady = false;
   if (!ReleaseDisplay()) {
     DebugLog.Write("WinDX::CleanUp: Unable to close Direct Draw.\n", "");

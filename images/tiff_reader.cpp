@@ -40,6 +40,9 @@ constexpr std::uint16_t kExtraSamples = 338;
 
 constexpr std::int32_t kPalette = 3;
 constexpr std::int32_t kFixedRowBuffer = 10000;
+// Rows are read this many bytes at a time where they fit: fewer, larger reads skip the stream's
+// own buffer and its copy.
+constexpr std::int32_t kRowBlock = 65536;
 
 constexpr const char* kCorruptedLine = "Load:Tiff: File is corrupted, or is not a .TIFF file.\n";
 constexpr const char* kUnknownModeLine = "Load:Tiff: Unknown TIFF mode.\n";
@@ -64,11 +67,13 @@ struct LoadState {
   bool stripOffsetsSeen = false;
   bool converts = false;     // the rows have a conversion, so they are worth reading
   bool directRows = false;   // the file's rows are the image's rows
+  std::int64_t coveredRows = 0;  // image rows 0 to coveredRows - 1 are written by strips
+  std::int64_t blockRows = 1;    // rows the row buffer holds
   std::uint8_t* row = nullptr;
   std::uint8_t* unpacked = nullptr;
   std::unique_ptr<std::uint8_t[]> longRow;
   std::unique_ptr<std::uint8_t[]> longUnpacked;
-  std::uint8_t fixedRow[kFixedRowBuffer];
+  std::uint8_t fixedRow[kRowBlock];
   std::uint8_t fixedUnpacked[kFixedRowBuffer];
 };
 
@@ -123,11 +128,13 @@ std::int64_t SizeOfFile(File& file) {
   return size < 0 ? INT32_MAX : size;
 }
 
-// Gives the row buffers room for rows of `rowBytes`; the fixed buffers serve ordinary rows.
+// Gives the row buffers room for rows of `rowBytes`; the fixed buffers serve ordinary rows, and
+// hold as many whole rows as fit.
 bool PrepareRowBuffers(std::int64_t rowBytes, bool bilevel) {
   state.row = state.fixedRow;
   state.unpacked = state.fixedUnpacked;
-  if (rowBytes > kFixedRowBuffer) {
+  state.blockRows = std::max<std::int64_t>(1, kRowBlock / std::max<std::int64_t>(rowBytes, 1));
+  if (rowBytes > kRowBlock) {
     state.longRow.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(rowBytes)]);
     if (!state.longRow) return false;
     state.row = state.longRow.get();
@@ -149,23 +156,43 @@ void ReleaseRowBuffers() {
 bool IsSampleDepth(std::int32_t bits) { return bits == 8 || bits == 16 || bits == 32; }
 
 // One byte of each sample is kept: its most significant, which is the last in a file written
-// least significant byte first and the first otherwise.
+// least significant byte first and the first otherwise. `high` is that byte's index.
+template <int SampleBytes, bool WithAlpha>
 void ConvertColourRow(const std::uint8_t* row, std::uint8_t* pixels, std::uint8_t* alpha, std::int32_t width,
-                      std::int32_t sampleBytes, std::int32_t samples, std::int32_t high) {
+                      std::int32_t high) {
+  constexpr int kStep = SampleBytes * (WithAlpha ? 4 : 3);
   const std::uint8_t* in = row + high;
-  const std::int32_t step = sampleBytes * samples;
-  for (std::int32_t x = 0; x < width; ++x, in += step, pixels += 3) {
+  for (std::int32_t x = 0; x < width; ++x, in += kStep, pixels += 3) {
     pixels[0] = in[0];
-    pixels[1] = in[sampleBytes];
-    pixels[2] = in[2 * sampleBytes];
-    if (alpha != nullptr) alpha[x] = in[3 * sampleBytes];
+    pixels[1] = in[SampleBytes];
+    pixels[2] = in[2 * SampleBytes];
+    if constexpr (WithAlpha) alpha[x] = in[3 * SampleBytes];
   }
 }
 
-void ConvertGreyRow(const std::uint8_t* row, std::uint8_t* pixels, std::int32_t width, std::int32_t sampleBytes,
-                    std::int32_t high) {
+template <int SampleBytes>
+void ConvertGreyRow(const std::uint8_t* row, std::uint8_t* pixels, std::int32_t width, std::int32_t high) {
   const std::uint8_t* in = row + high;
-  for (std::int32_t x = 0; x < width; ++x, in += sampleBytes, pixels += 3) pixels[0] = pixels[1] = pixels[2] = *in;
+  for (std::int32_t x = 0; x < width; ++x, in += SampleBytes, pixels += 3) pixels[0] = pixels[1] = pixels[2] = *in;
+}
+
+using ColourConverter = void (*)(const std::uint8_t*, std::uint8_t*, std::uint8_t*, std::int32_t, std::int32_t);
+using GreyConverter = void (*)(const std::uint8_t*, std::uint8_t*, std::int32_t, std::int32_t);
+
+ColourConverter ColourConverterFor(std::int32_t sampleBytes, bool withAlpha) {
+  switch (sampleBytes) {
+    case 1: return withAlpha ? ConvertColourRow<1, true> : ConvertColourRow<1, false>;
+    case 2: return withAlpha ? ConvertColourRow<2, true> : ConvertColourRow<2, false>;
+    default: return withAlpha ? ConvertColourRow<4, true> : ConvertColourRow<4, false>;
+  }
+}
+
+GreyConverter GreyConverterFor(std::int32_t sampleBytes) {
+  switch (sampleBytes) {
+    case 1: return ConvertGreyRow<1>;
+    case 2: return ConvertGreyRow<2>;
+    default: return ConvertGreyRow<4>;
+  }
 }
 
 }  // namespace
@@ -221,7 +248,12 @@ void ImageFile::ReadDirectory(File& file, ByteOrder& order) {
   state.converts = state.directRows = false;
 
   const std::uint16_t entries = ReadU16(file, order);
-  for (std::uint32_t i = 0; i < entries; ++i) ReadEntry(file, order);
+  // Entries wholly past the end of the file read as zeros, which name no tag: only those the
+  // file holds are read, and the position ends behind the last entry as if all were.
+  const std::int64_t first = file.Tell();
+  const std::int64_t held = first >= 0 && first < state.fileSize ? (state.fileSize - first + 11) / 12 : 0;
+  for (std::int64_t i = 0; i < std::min<std::int64_t>(entries, held); ++i) ReadEntry(file, order);
+  if (held < entries) SeekTo(file, first < 0 ? -1 : first + 12 * static_cast<std::int64_t>(entries));
 
   // TIFF's own defaults for absent tags: one bilevel sample, and every row in one strip.
   if (!state.bitsPerSampleSeen) {
@@ -263,19 +295,26 @@ void ImageFile::ReadDirectory(File& file, ByteOrder& order) {
     if (width < 0 || height < 0 || pixelBytes > largestImage || fileRowBytes < 0 || fileRowBytes > INT32_MAX) {
       Refuse(kCorruptedLine);
     }
-    if (state.converts && !state.directRows && !PrepareRowBuffers(fileRowBytes, tiffMode == 0)) {
-      Refuse(kCorruptedLine);
-    }
+    // Row buffers only for rows that will be read: an image without rows reads none, however
+    // wide it claims to be.
+    const bool readsRows = state.converts && state.stripOffsetsSeen && width > 0 && height > 0;
+    if (!readsRows) state.converts = false;
+    if (readsRows && !state.directRows && !PrepareRowBuffers(fileRowBytes, tiffMode == 0)) Refuse(kCorruptedLine);
     image->Allocate(width, height, static_cast<std::uint8_t>(imageFlags));
     if (pixelBytes > 0 && (image->pixels == nullptr || image->alpha == nullptr)) Refuse(kCorruptedLine);
-    if (pixelBytes > 0) {
-      std::memset(image->pixels, 0, static_cast<std::size_t>(pixelBytes));
-      std::memset(image->alpha, 255, static_cast<std::size_t>(pixelBytes / 3));
-    }
+    // The plane starts opaque; rows no strip writes start black (below).
+    if (pixelBytes > 0) std::memset(image->alpha, 255, static_cast<std::size_t>(pixelBytes / 3));
     rowBytes = static_cast<std::int32_t>(fileRowBytes);
 
+    state.coveredRows = 0;
     ReadStrips(file, order);
     ReleaseRowBuffers();
+    // Strips write whole rows from the top, so what they left is one run of rows at the bottom.
+    const std::int64_t covered = std::min<std::int64_t>(state.coveredRows, height);
+    if (pixelBytes > 0 && covered < height) {
+      const std::int64_t from = covered * width * 3;
+      std::memset(image->pixels + from, 0, static_cast<std::size_t>(pixelBytes - from));
+    }
   }
 
   if (ReadU32(file, order) != 0) std::fputs(kMultipleLine, stdout);
@@ -372,13 +411,14 @@ void ImageFile::ReadStrips(File& file, ByteOrder& order) {
 }
 
 void ImageFile::ReadStrip(File& file, ByteOrder& order, std::uint32_t offset, std::int32_t firstRow) {
-  if (firstRow < 0 || width <= 0) return;
+  if (firstRow < 0 || width <= 0 || image == nullptr || image->pixels == nullptr) return;
   const std::int64_t lastRow = std::min<std::int64_t>(static_cast<std::int64_t>(firstRow) + rowsPerStrip - 1,
                                                       static_cast<std::int64_t>(height) - 1);
   if (firstRow > lastRow) return;
   SeekTo(file, offset);
   std::int64_t position = offset;
   const std::int64_t imageRowBytes = static_cast<std::int64_t>(width) * 3;
+  if (firstRow <= state.coveredRows) state.coveredRows = std::max(state.coveredRows, lastRow + 1);
 
   if (state.directRows) {
     const std::int64_t bytes = (lastRow - firstRow + 1) * imageRowBytes;
@@ -387,23 +427,29 @@ void ImageFile::ReadStrip(File& file, ByteOrder& order, std::uint32_t offset, st
   }
   if (state.row == nullptr) return;  // called outside a load
 
-  const std::int32_t high = order.order == ORDER_LBF;  // 1: the most significant byte comes last
-  for (std::int64_t r = firstRow; r <= lastRow; ++r, position += rowBytes) {
-    ReadAvailable(file, position, state.row, rowBytes);
-    std::uint8_t* pixels = image->pixels + r * imageRowBytes;
-    if (tiffMode == 2) {
-      const std::int32_t sampleBytes = redBits / 8;
-      const std::int32_t samples = hasAlpha == 1 ? 4 : 3;
-      std::uint8_t* alpha = hasAlpha == 1 ? image->alpha + r * width : nullptr;
-      ConvertColourRow(state.row, pixels, alpha, width, sampleBytes, samples, high ? sampleBytes - 1 : 0);
-    } else if (tiffMode == 1) {
-      const std::int32_t sampleBytes = sampleBits / 8;
-      ConvertGreyRow(state.row, pixels, width, sampleBytes, high ? sampleBytes - 1 : 0);
-    } else {
-      const std::int32_t unpackedBytes = ByteOrder::UnpackBits(state.row, state.unpacked, rowBytes);
-      ByteOrder::ScaleBytes(state.unpacked, unpackedBytes, 255);
-      if (photometric == 0) ByteOrder::InvertBytes(state.unpacked, unpackedBytes);
-      for (std::int32_t x = 0; x < width; ++x, pixels += 3) pixels[0] = pixels[1] = pixels[2] = state.unpacked[x];
+  const bool leastFirst = order.order == ORDER_LBF;
+  const bool withAlpha = hasAlpha == 1;
+  const std::int32_t sampleBytes = (tiffMode == 2 ? redBits : sampleBits) / 8;
+  const std::int32_t high = leastFirst ? sampleBytes - 1 : 0;
+  const ColourConverter colour = ColourConverterFor(sampleBytes, withAlpha);
+  const GreyConverter grey = GreyConverterFor(sampleBytes);
+  for (std::int64_t r = firstRow; r <= lastRow;) {
+    const std::int64_t rows = std::min(state.blockRows, lastRow - r + 1);
+    ReadAvailable(file, position, state.row, rows * rowBytes);
+    position += rows * rowBytes;
+    for (std::int64_t k = 0; k < rows; ++k, ++r) {
+      const std::uint8_t* in = state.row + k * rowBytes;
+      std::uint8_t* pixels = image->pixels + r * imageRowBytes;
+      if (tiffMode == 2) {
+        colour(in, pixels, withAlpha ? image->alpha + r * width : nullptr, width, high);
+      } else if (tiffMode == 1) {
+        grey(in, pixels, width, high);
+      } else {
+        const std::int32_t unpackedBytes = ByteOrder::UnpackBits(in, state.unpacked, rowBytes);
+        ByteOrder::ScaleBytes(state.unpacked, unpackedBytes, 255);
+        if (photometric == 0) ByteOrder::InvertBytes(state.unpacked, unpackedBytes);
+        for (std::int32_t x = 0; x < width; ++x, pixels += 3) pixels[0] = pixels[1] = pixels[2] = state.unpacked[x];
+      }
     }
   }
 }

@@ -142,6 +142,8 @@ void ImageFile::SaveTiff(const char* name, Image* source) {
   Put16(file, order, 42);
   Put32(file, order, 8);
   WriteDirectory(file, order);
+  // What the stream still holds must reach the file too before the save counts as done.
+  if (file.stream != nullptr && std::fflush(file.stream) != 0) writeFailed = true;
   file.Close();
   // A save that could not write everything is not done.
   if (!writeFailed) done = 1;

@@ -7,6 +7,7 @@
 #include "engine/debugger.h"
 #include "engine/windx.h"
 #include "platform/ddraw.h"
+#include "platform/release.h"
 #include "platform/window_system.h"
 #include "video/draw16.h"
 #include "video/pixel_format.h"
@@ -82,14 +83,8 @@ bool WinDX::InitDirectDraw() {
 }
 
 bool WinDX::CreateSurface() {
-  if (backSurface != nullptr) {
-    backSurface->Release();
-    backSurface = nullptr;
-  }
-  if (frontSurface != nullptr) {
-    frontSurface->Release();
-    frontSurface = nullptr;
-  }
+  vantor::platform::ReleaseAndClear(backSurface);
+  vantor::platform::ReleaseAndClear(frontSurface);
 
   DDSURFACEDESC description;
   std::memset(&description, 0, sizeof description);

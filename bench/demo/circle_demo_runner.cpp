@@ -86,6 +86,10 @@ void RegisterFrames(const Setup& setup, const std::string& sprite) {
     FrameLimit limit(scene);
     for (auto _ : state) limit.Expand();
   });
+  add("limit_widen", [scene](benchmark::State& state) {
+    FrameLimit limit(scene);
+    for (auto _ : state) limit.Widen();
+  });
   add("sdl_plain", [scene](benchmark::State& state) {
     auto peer = MakePlainPeer(scene, kFont);
     if (!peer->Ready()) return state.SkipWithError("SDL could not start the plain peer");
@@ -139,7 +143,10 @@ void Summarise(const Setup& setup, const DemoResult& demo, const std::map<std::s
   const double plain = at("sdl_plain");
   const double best = at("sdl_best_565");
   const double windowFormat = at("sdl_best_window_format");
-  const double limit = at("limit_clear") + at("limit_sprite_rows") + at("limit_expand");
+  // The expansion pass at memory speed: whichever of the real bit replication and the bare
+  // widening of each pixel is faster here.
+  const double expansion = std::min(at("limit_expand"), at("limit_widen"));
+  const double limit = at("limit_clear") + at("limit_sprite_rows") + expansion;
   std::printf("  Vantor            %8.1f us a frame  %8.0f frames/s (median of %zu runs)\n", vantor, 1e6 / vantor,
               loopUs.size());
   if (plain <= 0 || best <= 0 || limit <= 0) {
@@ -156,8 +163,9 @@ void Summarise(const Setup& setup, const DemoResult& demo, const std::map<std::s
   }
   std::printf("  limit             %8.1f us a frame  %8.0f frames/s   Vantor: %5.2f x the limit's frame time\n", limit,
               1e6 / limit, vantor / limit);
-  std::printf("                    (memset %.1f + sprite rows %.1f + 16-to-32-bit expansion %.1f us)\n",
-              at("limit_clear"), at("limit_sprite_rows"), at("limit_expand"));
+  std::printf("                    (memset %.1f + sprite rows %.1f + 16-to-32-bit pass %.1f us; bit replication %.1f,"
+              " bare widening %.1f)\n",
+              at("limit_clear"), at("limit_sprite_rows"), expansion, at("limit_expand"), at("limit_widen"));
   if (targets) {
     std::printf("  targets: >= 5 x plain SDL: %s; >= 3 x best SDL: %s; within 1.3 x of the limit: %s\n",
                 Met(plain / vantor >= 5), Met(best / vantor >= 3), Met(vantor / limit <= 1.3));

@@ -3,14 +3,22 @@
 // the two wrappers below (--wrap), which call the demo's functions unchanged and, between frames,
 // time the frames and press the space bar on the result screen through the window system, as a
 // user would, until the requested number of runs is done.
+//
+// So that every timed run draws the same frames, and the same frames as the peers, the demo's
+// random numbers come from the runner's fixed-seed generator, and before each next run the
+// circles are put back where the first run started them (the demo itself never bounds them, so
+// later runs would otherwise draw fewer and fewer circles as they drift out of the frame).
 #include "bench/demo/demo_child.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "bench/demo/scene_random.h"
 #include "demo/circle_benchmark.h"
 #include "demo/demo_runtime.h"
 #include "engine/debugger.h"
@@ -38,6 +46,7 @@ SteadyClock::time_point lastFrame;
 bool haveLastFrame = false;
 bool lastFrameMoved = false;
 double movingUs = 0;
+std::vector<Circle> startPositions;
 
 }  // namespace
 }  // namespace circle_bench
@@ -57,6 +66,7 @@ void WrappedInitialize() {
     circles.Load(childConfig.circles - 100);
     startTime = circle_demo::Clock();
   }
+  startPositions.assign(circles.circle, circles.circle + circles.count);
   std::printf("demo-start %d %d\n", Vantor.status, circles.count);
 }
 
@@ -83,6 +93,7 @@ void WrappedRun() {
       Vantor.Quit();
       return;
     }
+    std::copy(startPositions.begin(), startPositions.end(), circles.circle);
     PostMessageA(Vantor.GetMainWindow(), WM_KEYDOWN, kRestartKey, 0);
     spaceHeld = true;
   } else if (spaceHeld && frameCount < kTimedFrames) {
@@ -108,6 +119,8 @@ int RunDemoChild(int /*argc*/, char** argv) {
   childConfig.height = std::atoi(argv[4]);
   childConfig.fullscreen = std::atoi(argv[5]) != 0;
   childConfig.runs = std::atoi(argv[6]);
+  ResetSceneRandom();
+  circle_demo::SetRandom(SceneRandom);
   // What the library's own program entry does.
   vantor::detail::StartDebugLog();
   HINSTANCE instance = reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(1));

@@ -85,9 +85,29 @@ void ExpandSse2(const std::uint16_t* in, std::uint32_t* out, std::size_t n) {
   }
   ExpandTail(in, out, i, n);
 }
+
+__attribute__((target("avx2"))) void WidenAvx2(const std::uint16_t* in, std::uint32_t* out, std::size_t n) {
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_cvtepu16_epi32(p));
+  }
+  for (; i < n; ++i) out[i] = in[i];
+}
 #endif
 
 }  // namespace
+
+void FrameLimit::Widen() {
+  const std::uint16_t* in = frame_.data();
+  std::uint32_t* out = screen_.data();
+  const std::size_t n = frame_.size();
+#if defined(__x86_64__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) return WidenAvx2(in, out, n);
+#endif
+  for (std::size_t i = 0; i < n; ++i) out[i] = in[i];
+}
 
 void FrameLimit::Expand() {
   // One read of the 16-bit frame and one write of the 32-bit screen, with the widest vectors the

@@ -16,7 +16,11 @@ class FrameLimit {
   explicit FrameLimit(Scene scene);
   void Clear();
   void CopySpriteRows();
+  // The expansion by bit replication, with the widest vectors the processor has.
   void Expand();
+  // The same pass's memory traffic alone (each 16-bit pixel zero-extended to 32 bits): the pass
+  // at memory speed.
+  void Widen();
   // The three in order, and the scene moved on, as one frame.
   void Frame();
 

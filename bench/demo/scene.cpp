@@ -1,8 +1,8 @@
 #include "bench/demo/scene.h"
 
 #include <cstdio>
-#include <cstdlib>
 
+#include "bench/demo/scene_random.h"
 #include "images/image.h"
 #include "images/image_file.h"
 
@@ -12,15 +12,16 @@ Scene Scene::Make(int circleCount, int width, int height, const char* spriteFile
   Scene scene;
   scene.width = width;
   scene.height = height;
-  std::srand(12345);
+  ResetSceneRandom();
   for (int i = 0; i < circleCount; ++i) {
-    const std::int64_t rx = std::rand() & 0x7FFF;
-    const std::int64_t ry = std::rand() & 0x7FFF;
-    const int rdx = std::rand() & 0x7FFF;
-    const int rdy = std::rand() & 0x7FFF;
+    const std::int64_t rx = SceneRandom();
+    const std::int64_t ry = SceneRandom();
+    const std::int32_t rdx = SceneRandom();
+    const std::int32_t rdy = SceneRandom();
     scene.circles.push_back({static_cast<float>(rx * 800 / 32767), static_cast<float>(ry * 500 / 32767),
                              static_cast<float>(2 * rdx / 32767.0 - 1.0), static_cast<float>(2 * rdy / 32767.0 - 1.0)});
   }
+  scene.start = scene.circles;
 
   // The file as it lies: 8-bit red, green, blue and alpha, before any preparation of ours.
   Image image;
@@ -42,10 +43,13 @@ Scene Scene::Make(int circleCount, int width, int height, const char* spriteFile
 
 void Scene::Step() {
   for (SceneCircle& c : circles) {
-    c.x += c.dx;
-    c.y += c.dy;
+    c.x = c.x + c.dx;
+    c.y = c.y + c.dy;
   }
-  frame = frame + 1 < 600 ? frame + 1 : 0;
+  if (++frame == 600) {
+    frame = 0;
+    circles = start;
+  }
 }
 
 }  // namespace circle_bench

@@ -73,13 +73,37 @@ bool SoftwareOpenGl(const SDL_RendererInfo& info) {
                              SDL_strstr(name, "swrast") != nullptr || SDL_strstr(name, "Software") != nullptr);
 }
 
-bool OpenFullScreen(SdlWindow& record, const char* title, int width, int height) {
-  Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS;
-  // A window manager makes a desktop-sized window full screen; without one, asking for full
-  // screen changes nothing on the X side, and a borderless window over the screen is the way.
-  if (HasWindowManager() && !HeadlessVideo()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  record.window = SDL_CreateWindow(title, 0, 0, width, height, flags);
-  return record.window != nullptr;
+// Whether SDL's renderer would run on a graphics card, asked once of a window never shown (so no
+// window manager is involved) and remembered.
+bool GraphicsCardRenderer() {
+  static const bool answer = [] {
+    if (HeadlessVideo()) return false;
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
+    if (probe == nullptr) return false;
+    bool card = false;
+    if (SDL_Renderer* renderer = SDL_CreateRenderer(probe, -1, 0)) {
+      SDL_RendererInfo info;
+      card = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0 &&
+             !SoftwareOpenGl(info);
+      SDL_DestroyRenderer(renderer);
+    }
+    SDL_DestroyWindow(probe);
+    return card;
+  }();
+  return answer;
+}
+
+// Turns the window into one that covers the screen. A window manager makes a window full screen
+// on request; without one, asking for full screen changes nothing on the X side, and a borderless
+// window over the whole screen is the way.
+bool CoverScreen(SDL_Window* window, int width, int height) {
+  if (HasWindowManager() && !HeadlessVideo()) {
+    return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+  }
+  SDL_SetWindowBordered(window, SDL_FALSE);
+  SDL_SetWindowPosition(window, 0, 0);
+  SDL_SetWindowSize(window, width, height);
+  return true;
 }
 
 void WindowCreated(HWND) {}
@@ -191,30 +215,29 @@ bool MakeFullScreen(HWND window, int frameWidth, int frameHeight) {
   SDL_DisplayMode desktop;
   if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return false;
 
-  // A fresh window: one that already had a window surface cannot take a renderer.
+  // The window keeps its SDL window: closing and reopening it races with a window manager that
+  // is still busy with the first. Only one that showed frames through its surface, which cannot
+  // take a renderer, or one not shown yet, gets a new one.
   auto& record = Records()[window];
-  Close(record);
-  record = SdlWindow{};
+  if (record.window != nullptr && (record.usesSurface || record.renderer != nullptr)) Close(record);
+  if (record.window == nullptr) {
+    record = SdlWindow{};
+    record.window = SDL_CreateWindow(info->title.c_str(), 0, 0, desktop.w, desktop.h,
+                                     SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS);
+  }
   record.handle = window;
+  if (record.window == nullptr || !CoverScreen(record.window, desktop.w, desktop.h)) {
+    Close(record);
+    Records().erase(window);
+    return false;
+  }
   const FullScreenPath path = ChosenFullScreenPath();
-  bool opened = OpenFullScreen(record, info->title.c_str(), desktop.w, desktop.h);
-  if (opened && path != FullScreenPath::Surface) {
+  if (path == FullScreenPath::Renderer || (path == FullScreenPath::Choose && GraphicsCardRenderer())) {
     record.renderer = SDL_CreateRenderer(record.window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (record.renderer == nullptr) record.renderer = SDL_CreateRenderer(record.window, -1, 0);
     SDL_RendererInfo rendererInfo;
     record.accelerated = record.renderer != nullptr && SDL_GetRendererInfo(record.renderer, &rendererInfo) == 0 &&
                          (rendererInfo.flags & SDL_RENDERER_ACCELERATED) != 0 && !SoftwareOpenGl(rendererInfo);
-    if (path == FullScreenPath::Choose && !record.accelerated) {
-      // Rendering in software costs several times what writing into the window surface does,
-      // for the same pixels; a window that had a renderer is best replaced.
-      Close(record);
-      opened = OpenFullScreen(record, info->title.c_str(), desktop.w, desktop.h);
-    }
-  }
-  if (!opened) {
-    Close(record);
-    Records().erase(window);
-    return false;
   }
   record.fullscreen = true;
   record.frameWidth = frameWidth;

@@ -95,14 +95,14 @@ TEST_F(CircleBenchmarkTest, FrameTextCountsFrom0To599ThenShows601) {
   ASSERT_TRUE(Frame());
   EXPECT_STREQ(disp, "Frame: 599") << "the last moving frame";
   EXPECT_EQ(frameCount, 600);
-  EXPECT_EQ(BackBufferRegion(0, 0, 300, 64), ReferenceText({{"Frame: 599", 10}}));
+  const std::vector<std::uint16_t> last = BackBufferRegion(0, 0, 300, 64);
+  EXPECT_EQ(last, ReferenceText({{"Frame: 599", 10}}));
 
   for (int later = 0; later < 3; ++later) {
     ASSERT_TRUE(Frame());
     EXPECT_EQ(frameCount, 601);
-    EXPECT_EQ(BackBufferRegion(0, 0, 300, 64),
-              ReferenceText({{"Frame: 601", 10}, {"Elapsed Time: 0.000 secs", 40}}))
-        << "frame " << 601 + later;
+    const std::vector<std::uint16_t> result = BackBufferRegion(0, 0, 300, 64);
+    EXPECT_EQ(result, ReferenceText({{"Frame: 601", 10}, {"Elapsed Time: 0.000 secs", 40}})) << "frame " << 601 + later;
   }
 }
 
@@ -117,8 +117,9 @@ TEST_F(CircleBenchmarkTest, ElapsedTimeIsReadAfterTheLastMovingFrame) {
   ASSERT_TRUE(Frame());
   EXPECT_EQ(endTime, 5532);
   EXPECT_STREQ(disp, "Elapsed Time: 4.532 secs");
-  EXPECT_EQ(BackBufferRegion(0, 0, 300, 64),
-            ReferenceText({{"Frame: 601", 10}, {"Elapsed Time: 4.532 secs", 40}}));
+  const std::vector<std::uint16_t> shown = BackBufferRegion(0, 0, 300, 64);
+  EXPECT_GT(WhitePixels(shown), 100);
+  EXPECT_EQ(shown, ReferenceText({{"Frame: 601", 10}, {"Elapsed Time: 4.532 secs", 40}}));
 
   // The time stays as it was read, however long the result screen is shown.
   now = 90000;

@@ -257,24 +257,44 @@ TEST_F(StartupTest, DepthOtherThanSixteenFailsBeforeAnyWindowInEitherMode) {
 
 // --- Through the program entry -----------------------------------------------------------------
 
-TEST_F(StartupTest, FailedSoundStartIsReportedOnceAndTheGameRunsWithTheDisplay) {
-  vantor::sim::FailCall("DirectSoundCreate", kRefused);
+struct SoundFailureCase {
+  const char* name;
+  const char* call;
+  std::int32_t status;
+  const char* codeLine;
+};
+void PrintTo(const SoundFailureCase& c, std::ostream* os) { *os << c.name; }
+
+class SoundFailureTest : public StartupTest, public ::testing::WithParamInterface<SoundFailureCase> {};
+
+TEST_P(SoundFailureTest, IsReportedOnceAndTheGameRunsWithTheDisplay) {
+  const SoundFailureCase& c = GetParam();
+  vantor::sim::FailCall(c.call, kRefused);
   int framesWithDisplay = 0;
   vantor::test::SetGame([] { Vantor.Initialize(0, 320, 200); },
-                        [&framesWithDisplay] {
+                        [&framesWithDisplay, &c] {
                           if (Vantor.backSurface != nullptr && Vantor.frontSurface != nullptr &&
-                              Vantor.status == SOUNDINIT_FAILED && !Vantor.soundReady) {
-                            ++framesWithDisplay;
+                              Vantor.status == c.status && !Vantor.soundReady && Vantor.LockBackBuffer()) {
+                            Vantor.UnlockBackBuffer();
+                            if (Vantor.ViewUpdate() == 1) ++framesWithDisplay;
                           }
                         });
   vantor::sim::EndLoopAfterFrames(3);
   EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, SW_SHOWNORMAL), 0);
   EXPECT_EQ(framesWithDisplay, 3);
+  EXPECT_EQ(vantor::sim::Presents().size(), 3u) << "each frame reached the screen";
   ASSERT_EQ(vantor::sim::MessageBoxes().size(), 1u);
-  EXPECT_NE(vantor::sim::MessageBoxes()[0].text.find("Error: SOUNDINIT_FAILED"), std::string::npos);
-  EXPECT_EQ(DebugText(), kStarted + kWindowedLines +
-                             "Vantor Error: SOUNDINIT_FAILED (Unable to initialize Direct Sound)\n  ");
+  EXPECT_NE(vantor::sim::MessageBoxes()[0].text.find(c.codeLine), std::string::npos);
+  EXPECT_EQ(DebugText(), kStarted + kWindowedLines + "Vantor " + c.codeLine + "\n  ");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, SoundFailureTest,
+    ::testing::Values(SoundFailureCase{"Create", "DirectSoundCreate", SOUNDINIT_FAILED,
+                                       "Error: SOUNDINIT_FAILED (Unable to initialize Direct Sound)"},
+                      SoundFailureCase{"CooperativeLevel", "IDirectSound::SetCooperativeLevel", SOUNDCOOP_FAILED,
+                                       "Error: SOUNDCOOP_FAILED (Unable to set Direct Sound Cooperative Level"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(StartupTest, FailedDepthCheckIsReportedAndTheProgramEnds) {
   vantor::sim::SetScreen(1024, 768, 32);

@@ -304,7 +304,7 @@ TEST_F(TiffReaderTest, LongRowsUseBuffersThatFit) {
     std::int32_t width;
   };
   for (const Case& c : {Case{{8, 8, 8, 8}, 2, true, 4000}, Case{{16}, 1, false, 6000}, Case{{1}, 1, false, 12000},
-                        Case{{8, 8, 8}, 2, false, 5000}}) {
+                        Case{{8, 8, 8}, 2, false, 5000}, Case{{16}, 1, false, 40000}}) {
     const std::int32_t sampleBytes = c.bits[0] == 1 ? 0 : c.bits[0] / 8;
     const std::size_t rowBytes =
         c.bits[0] == 1 ? static_cast<std::size_t>(c.width + 7) / 8 : static_cast<std::size_t>(c.width) * sampleBytes * c.bits.size();
@@ -327,6 +327,15 @@ TEST_F(TiffReaderTest, LongRowsUseBuffersThatFit) {
       }
     }
   }
+}
+
+TEST_F(TiffReaderTest, ManyShortRowsReadInSeveralBlocks) {
+  const int height = 30000;
+  std::string rows(static_cast<std::size_t>(height) * 3, '\0');
+  for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<char>(i % 251);
+  Load(SimpleTiff(true, 3, height, {8}, 1, rows));
+  ASSERT_EQ(image.height, height);
+  EXPECT_TRUE(PixelsOf(image) == Tripled(rows));
 }
 
 TEST_F(TiffReaderTest, PaletteFilesLeaveTheImageAlone) {

@@ -223,6 +223,16 @@ TEST_F(TiffWriterTest, EmptyImageSavesAndLoadsBack) {
   EXPECT_EQ(reader.stripCount, 0);
 }
 
+TEST_F(TiffWriterTest, SaveThatCannotWriteIsNotDone) {
+  Make24(2, 1, Bytes({1, 2, 3, 4, 5, 6}));
+  writer.tiffMode = 2;
+  writer.bitDepth = 8;
+  writer.SaveTiff("/dev/full", &image);
+  EXPECT_EQ(writer.done, 0);
+  writer.SaveTiff("out.tif", &image);
+  EXPECT_EQ(writer.done, 1);
+}
+
 TEST_F(TiffWriterTest, SavingAgainReplacesTheFile) {
   WriteBinary("out.tif", std::string(5000, 'x'));
   Make24(1, 1, Bytes({1, 2, 3}));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <cstdio>
@@ -176,8 +177,16 @@ TEST_P(DesktopTest, ShowsTheFrameExactlyTakesInputAndEndsWhenClosed) {
                                                  {"PROBE_FULLSCREEN", c.fullscreen ? "1" : "0"},
                                                  {"VANTOR_PIXEL_LAYOUT", c.layout}};
   if (c.path[0] != '\0') environment["VANTOR_FULLSCREEN_PATH"] = c.path;
+  // Under the sanitizers the game's own leak check would only see allocations of libraries that
+  // SDL unloads before the check (their stacks name no module, so nothing can tell them apart);
+  // the library's leaks are checked by the headless tests, in the test process itself.
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  environment["ASAN_OPTIONS"] = std::string(sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0";
   Program game(VANTOR_PROBE_GAME, dir_.string(), environment, 60);
-  ASSERT_GE(WaitForLine("ready", 0, 20), 0) << "the game did not start";
+  ASSERT_GE(WaitForLine("ready", 0, 20), 0)
+      << "the game did not start; where it is:\n"
+      << x.Run("gdb -p $(pgrep -P " + std::to_string(game.Pid()) +
+               ") -batch -ex 'thread apply all bt' 2>/dev/null | grep '^#'");
   ASSERT_EQ(LogLines()[0], "started 1 status 19");
 
   // The frame as the game drew it.
@@ -284,9 +293,66 @@ TEST_P(DesktopTest, ShowsTheFrameExactlyTakesInputAndEndsWhenClosed) {
   x.Run("xdotool key Return sleep 0.1 key BackSpace");
   ExpectLines({"char 13", "char 8"}, position);
 
+  // Another client taking the keyboard makes the game inactive; focus back makes it active.
+  if (!c.fullscreen && !c.windowManager) {
+    ExpectLines({"active 1"}, position = 0);
+    Program clock("xclock", dir_.string(), {{"DISPLAY", x.Display()}}, 60);
+    std::string clockId;
+    for (int attempt = 0; attempt < 50 && clockId.empty(); ++attempt) {
+      std::istringstream found(x.Run("xdotool search --onlyvisible --class XClock 2>/dev/null"));
+      found >> clockId;
+      if (clockId.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_FALSE(clockId.empty()) << "xclock did not appear";
+    position = static_cast<int>(LogLines().size());
+    x.Run("xdotool windowfocus --sync " + clockId);
+    ExpectLines({"active 0"}, position);
+    x.Run("xdotool windowfocus --sync " + windowId);
+    ExpectLines({"active 1"}, position);
+  }
+
   // Closing the window ends the game, with exit code 0.
   EXPECT_TRUE(x.CloseWindow(std::stoul(windowId)));
   EXPECT_EQ(game.Wait(15), 0) << "the game did not end cleanly after its window was closed";
+}
+
+// A message box is a real window that holds the game until someone closes it.
+class DesktopMessageBoxTest : public DesktopTest {};
+
+TEST_F(DesktopMessageBoxTest, WaitsUntilTheUserClosesIt) {
+  XSession x(kScreenWidth, kScreenHeight, 24, false);
+  if (!x.Ok()) GTEST_SKIP() << x.Error();
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  Program game(VANTOR_PROBE_GAME, dir_.string(),
+               {{"SDL_VIDEODRIVER", "x11"},
+                {"SDL_AUDIODRIVER", "dummy"},
+                {"DISPLAY", x.Display()},
+                {"PROBE_DIR", dir_.string()},
+                {"PROBE_MESSAGEBOX", "1"},
+                {"ASAN_OPTIONS", std::string(sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0"}},
+               60);
+  int position = 0;
+  ExpectLines({"ready", "box open"}, position);
+  // The box is not found by name (it sets none that xdotool looks at), but the window tree has it.
+  std::string boxId;
+  for (int attempt = 0; attempt < 50 && boxId.empty(); ++attempt) {
+    std::istringstream tree(x.Run("xwininfo -root -tree | grep '\"Probe\"' | awk '{print $1}'"));
+    tree >> boxId;
+    if (boxId.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_FALSE(boxId.empty()) << "no message box on the screen";
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(WaitForLine("box 1", position, 0.2), -1) << "the box returned before anyone closed it";
+  x.Run("xdotool windowfocus --sync " + boxId + " key Return");
+  ExpectLines({"box 1"}, position);
+
+  std::string windowId;
+  std::istringstream found(x.Run("xdotool search --onlyvisible --pid $(pgrep -P " + std::to_string(game.Pid()) +
+                                 ") 2>/dev/null"));
+  found >> windowId;
+  ASSERT_FALSE(windowId.empty());
+  EXPECT_TRUE(x.CloseWindow(std::stoul(windowId)));
+  EXPECT_EQ(game.Wait(15), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

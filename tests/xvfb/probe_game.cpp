@@ -5,6 +5,7 @@
 //
 //   PROBE_DIR         where it writes frame.raw (the back buffer as it was presented) and log.txt
 //   PROBE_FULLSCREEN  1 for full screen; PROBE_WIDTH, PROBE_HEIGHT the frame size (320 × 240)
+//   PROBE_MESSAGEBOX  1 to show a message box once the game runs, and log when it returns
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "engine/entry.h"
 #include "engine/windx.h"
 #include "images/image.h"
+#include "platform/window_system.h"
 #include "video/pixel_format.h"
 
 namespace {
@@ -21,7 +23,7 @@ namespace {
 std::FILE* logFile = nullptr;
 Image plain, masked, alpha, additive;
 std::uint8_t keys[256] = {};
-std::int32_t lastX = -1, lastY = -1, lastButton = 0;
+std::int32_t lastX = -1, lastY = -1, lastButton = 0, lastActive = -1;
 int frames = 0;
 
 int Setting(const char* name, int fallback) {
@@ -117,6 +119,10 @@ void LogInput() {
     lastY = Vantor.GetMouseY();
     Log("mouse " + std::to_string(lastX) + " " + std::to_string(lastY));
   }
+  if (Vantor.active != lastActive) {
+    lastActive = Vantor.active;
+    Log("active " + std::to_string(lastActive));
+  }
   if (Vantor.GetMouseButton() != lastButton) {
     lastButton = Vantor.GetMouseButton();
     Log("button " + std::to_string(lastButton));
@@ -139,5 +145,10 @@ void run() {
   Vantor.ViewUpdate();
   LogInput();
   if (frames == 3) Log("ready");
+  if (frames == 5 && Setting("PROBE_MESSAGEBOX", 0) == 1) {
+    Log("box open");
+    const int result = MessageBoxA(Vantor.GetMainWindow(), "A box from the probe game", "Probe", MB_OK);
+    Log("box " + std::to_string(result));
+  }
   std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
