@@ -45,7 +45,6 @@ struct TestFrame {
   std::uint16_t& At(std::int32_t x, std::int32_t y) {
     return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
   }
-
 };
 
 }  // namespace vantor::test
