@@ -114,7 +114,7 @@ inline bool MaskedResult8(const std::uint16_t* d, const std::uint16_t* s, __m128
   return true;
 }
 
-void MaskedRow8(std::uint16_t* d, const std::uint16_t* s, std::int32_t n) {
+__attribute__((always_inline)) inline void MaskedRow8(std::uint16_t* d, const std::uint16_t* s, std::int32_t n) {
   if (n < 8) return MaskedScalar(d, s, n);
   // The ragged end first, from the untouched destination (see the AVX2 rows).
   __m128i tail = _mm_setzero_si128();
@@ -123,31 +123,44 @@ void MaskedRow8(std::uint16_t* d, const std::uint16_t* s, std::int32_t n) {
   if (tailDrawn) Store8(d + n - 8, tail);
 }
 
-void AlphaRow8(std::uint16_t* d, const std::uint16_t* s, const std::uint8_t* t, std::int32_t n, const FieldMasks& fm,
+__attribute__((always_inline)) inline void AlphaRow8(std::uint16_t* d, const std::uint16_t* s, const std::uint8_t* t, std::int32_t n, const FieldMasks& fm,
                const Masks128& m) {
   if (n < 8) return AlphaScalar(d, s, t, n, fm);
   Row8(d, n, [&](std::int32_t i) { return Alpha8(Load8(d + i), Load8(s + i), t + i, m); });
 }
 
-void AddRow8(std::uint16_t* d, const std::uint16_t* s, std::int32_t n, const FieldMasks& fm, const Masks128& m) {
+__attribute__((always_inline)) inline void AddRow8(std::uint16_t* d, const std::uint16_t* s, std::int32_t n, const FieldMasks& fm, const Masks128& m) {
   if (n < 8) return AddScalar(d, s, n, fm);
   Row8(d, n, [&](std::int32_t i) { return Add8(Load8(d + i), Load8(s + i), m); });
 }
 
+// The rectangle's fields are taken into locals once: vector stores may alias anything, so read
+// through the reference they would be fetched again for every row.
 void MaskedSse2(const BlitRect& r) {
-  for (std::int32_t y = 0; y < r.height; ++y) MaskedRow8(r.dest + y * r.destStride, r.source + y * r.sourceStride, r.width);
+  std::uint16_t* d = r.dest;
+  const std::uint16_t* s = r.source;
+  const std::ptrdiff_t ds = r.destStride, ss = r.sourceStride;
+  const std::int32_t n = r.width, rows = r.height;
+  for (std::int32_t y = 0; y < rows; ++y, d += ds, s += ss) MaskedRow8(d, s, n);
 }
 
 void AlphaSse2(const BlitRect& r, const FieldMasks& fm) {
   const Masks128 m(fm);
-  for (std::int32_t y = 0; y < r.height; ++y) {
-    AlphaRow8(r.dest + y * r.destStride, r.source + y * r.sourceStride, r.alpha + y * r.sourceStride, r.width, fm, m);
-  }
+  std::uint16_t* d = r.dest;
+  const std::uint16_t* s = r.source;
+  const std::uint8_t* t = r.alpha;
+  const std::ptrdiff_t ds = r.destStride, ss = r.sourceStride;
+  const std::int32_t n = r.width, rows = r.height;
+  for (std::int32_t y = 0; y < rows; ++y, d += ds, s += ss, t += ss) AlphaRow8(d, s, t, n, fm, m);
 }
 
 void AddSse2(const BlitRect& r, const FieldMasks& fm) {
   const Masks128 m(fm);
-  for (std::int32_t y = 0; y < r.height; ++y) AddRow8(r.dest + y * r.destStride, r.source + y * r.sourceStride, r.width, fm, m);
+  std::uint16_t* d = r.dest;
+  const std::uint16_t* s = r.source;
+  const std::ptrdiff_t ds = r.destStride, ss = r.sourceStride;
+  const std::int32_t n = r.width, rows = r.height;
+  for (std::int32_t y = 0; y < rows; ++y, d += ds, s += ss) AddRow8(d, s, n, fm, m);
 }
 
 void FillSse2(std::uint16_t* d, std::size_t count, std::uint16_t value) {
@@ -259,17 +272,18 @@ VANTOR_AVX2 inline void MaskedStep16(std::uint16_t* d, const std::uint16_t* s) {
 }
 
 VANTOR_AVX2 void MaskedAvx2(const BlitRect& r) {
-  const std::int32_t n = r.width;
-  for (std::int32_t y = 0; y < r.height; ++y) {
-    std::uint16_t* d = r.dest + y * r.destStride;
-    const std::uint16_t* s = r.source + y * r.sourceStride;
-    if (n < 16) {
-      MaskedRow8(d, s, n);
-      continue;
-    }
-    // A ragged end is the last whole vector, worked out before the row is touched: reading
-    // the destination after a store that overlaps it would stall until that store is done.
-    const bool ragged = (n & 15) != 0;
+  std::uint16_t* d = r.dest;
+  const std::uint16_t* s = r.source;
+  const std::ptrdiff_t ds = r.destStride, ss = r.sourceStride;
+  const std::int32_t n = r.width, rows = r.height;
+  if (n < 16) {
+    for (std::int32_t y = 0; y < rows; ++y, d += ds, s += ss) MaskedRow8(d, s, n);
+    return;
+  }
+  // A ragged end is the last whole vector, worked out before the row is touched: reading the
+  // destination after a store that overlaps it would stall until that store is done.
+  const bool ragged = (n & 15) != 0;
+  for (std::int32_t y = 0; y < rows; ++y, d += ds, s += ss) {
     __m256i tail = _mm256_setzero_si256();
     const bool tailDrawn = ragged && MaskedResult16(d + n - 16, s + n - 16, tail);
     for (std::int32_t i = 0; i + 16 <= n; i += 16) MaskedStep16(d + i, s + i);
@@ -278,31 +292,35 @@ VANTOR_AVX2 void MaskedAvx2(const BlitRect& r) {
 }
 
 VANTOR_AVX2 void AlphaAvx2(const BlitRect& r, const FieldMasks& fm) {
+  std::uint16_t* d = r.dest;
+  const std::uint16_t* s = r.source;
+  const std::uint8_t* t = r.alpha;
+  const std::ptrdiff_t ds = r.destStride, ss = r.sourceStride;
+  const std::int32_t n = r.width, rows = r.height;
+  if (n < 16) {
+    const Masks128 m8(fm);
+    for (std::int32_t y = 0; y < rows; ++y, d += ds, s += ss, t += ss) AlphaRow8(d, s, t, n, fm, m8);
+    return;
+  }
   const Masks256 m = MakeMasks256(fm);
-  const Masks128 m8(fm);
-  for (std::int32_t y = 0; y < r.height; ++y) {
-    std::uint16_t* d = r.dest + y * r.destStride;
-    const std::uint16_t* s = r.source + y * r.sourceStride;
-    const std::uint8_t* t = r.alpha + y * r.sourceStride;
-    if (r.width < 16) {
-      AlphaRow8(d, s, t, r.width, fm, m8);
-      continue;
-    }
-    Row16(d, r.width, [&](std::int32_t i, __m256i& out) VANTOR_AVX2 { return AlphaResult16(d + i, s + i, t + i, m, out); });
+  for (std::int32_t y = 0; y < rows; ++y, d += ds, s += ss, t += ss) {
+    Row16(d, n, [&](std::int32_t i, __m256i& out) VANTOR_AVX2 { return AlphaResult16(d + i, s + i, t + i, m, out); });
   }
 }
 
 VANTOR_AVX2 void AddAvx2(const BlitRect& r, const FieldMasks& fm) {
+  std::uint16_t* d = r.dest;
+  const std::uint16_t* s = r.source;
+  const std::ptrdiff_t ds = r.destStride, ss = r.sourceStride;
+  const std::int32_t n = r.width, rows = r.height;
+  if (n < 16) {
+    const Masks128 m8(fm);
+    for (std::int32_t y = 0; y < rows; ++y, d += ds, s += ss) AddRow8(d, s, n, fm, m8);
+    return;
+  }
   const Masks256 m = MakeMasks256(fm);
-  const Masks128 m8(fm);
-  for (std::int32_t y = 0; y < r.height; ++y) {
-    std::uint16_t* d = r.dest + y * r.destStride;
-    const std::uint16_t* s = r.source + y * r.sourceStride;
-    if (r.width < 16) {
-      AddRow8(d, s, r.width, fm, m8);
-      continue;
-    }
-    Row16(d, r.width, [&](std::int32_t i, __m256i& out) VANTOR_AVX2 { return AddResult16(d + i, s + i, m, out); });
+  for (std::int32_t y = 0; y < rows; ++y, d += ds, s += ss) {
+    Row16(d, n, [&](std::int32_t i, __m256i& out) VANTOR_AVX2 { return AddResult16(d + i, s + i, m, out); });
   }
 }
 

@@ -207,7 +207,15 @@ void PrintRatios(const std::map<std::string, double>& micros) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  // Repetitions of all benchmarks run in a random interleaving, so that a busy spell of the
+  // machine does not fall on one side of a comparison only (unless the caller says otherwise).
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  bool given = false;
+  for (int i = 1; i < argc; ++i) given = given || std::strstr(argv[i], "random_interleaving") != nullptr;
+  if (!given) args.push_back(interleave.data());
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   RegisterAll();
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);

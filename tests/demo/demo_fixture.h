@@ -28,7 +28,7 @@ class DemoSimTest : public ::testing::Test {
   // the quit message was found instead.
   bool Frame();
   void Frames(int n);
-  // The space bar as the window system delivers it to the main window.
+  // A key as the window system delivers it to the main window.
   void PressKey(int key);
   void ReleaseKey(int key);
 
@@ -36,8 +36,8 @@ class DemoSimTest : public ::testing::Test {
   std::vector<std::uint16_t> BackBufferRegion(int x, int y, int w, int h);
   // Pixels outside the text area (x < 300 and y < 64) that are not 0.
   int LitPixelsOutsideText();
-  // What the library's own text drawing makes of `text` at (x, y) on an empty frame, in the
-  // region (0, 0, 300, 64).
+  // What the library's own text drawing makes of each text at (10, y) on an empty frame, in the
+  // region (0, 0, 300, 64): what the demo's texts must look like there.
   std::vector<std::uint16_t> ReferenceText(const std::vector<std::pair<std::string, int>>& lines);
 
   const std::filesystem::path& Dir() const { return dir_; }

@@ -146,13 +146,9 @@ class DemoWindowTest : public ::testing::Test {
 TEST_F(DemoWindowTest, ShowsCirclesAndTextRestartsOnTheSpaceBarAndEndsWhenClosed) {
   const std::set<Rgb> ball = BallColours();
   ASSERT_GT(ball.size(), 100u);
-  // The demo finds its sprite beside itself and writes debug.txt where it runs. In the sanitizer
-  // build the leak checker leaves alone what the system's X11 libraries never free.
+  // The demo finds its sprite beside itself and writes debug.txt where it runs.
   vantor::test::Program demo(VANTOR_DEMO_PROGRAM, dir_.string(),
-                             {{"DISPLAY", session_.Display()},
-                              {"SDL_VIDEODRIVER", "x11"},
-                              {"SDL_AUDIODRIVER", "dummy"},
-                              {"LSAN_OPTIONS", "suppressions=" VANTOR_LEAK_SUPPRESSIONS}},
+                             {{"DISPLAY", session_.Display()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}},
                              90);
   const unsigned long window = FindDemoWindow();
   ASSERT_NE(window, 0u) << "no window of the frame's size appeared";

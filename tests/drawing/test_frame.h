@@ -45,16 +45,6 @@ struct TestFrame {
   std::uint16_t& At(std::int32_t x, std::int32_t y) {
     return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
   }
-
-  // FNV-1a over the frame's pixels.
-  std::uint64_t Checksum() const {
-    std::uint64_t h = 1469598103934665603ull;
-    for (std::uint16_t p : pixels) {
-      h = (h ^ (p & 0xFF)) * 1099511628211ull;
-      h = (h ^ (p >> 8)) * 1099511628211ull;
-    }
-    return h;
-  }
 };
 
 }  // namespace vantor::test
