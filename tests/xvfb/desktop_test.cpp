@@ -193,11 +193,14 @@ TEST_P(DesktopTest, ShowsTheFrameExactlyTakesInputAndEndsWhenClosed) {
                                                  {"PROBE_HEIGHT", std::to_string(c.frameHeight)},
                                                  {"VANTOR_PIXEL_LAYOUT", c.layout}};
   if (c.path[0] != '\0') environment["VANTOR_FULLSCREEN_PATH"] = c.path;
-  // Under the sanitizers the game's own leak check would only see allocations of libraries that
-  // SDL unloads before the check (their stacks name no module, so nothing can tell them apart);
-  // the library's leaks are checked by the headless tests, in the test process itself.
-  const char* sanitizer = std::getenv("ASAN_OPTIONS");
-  environment["ASAN_OPTIONS"] = std::string(sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0";
+  // Full screen asks OpenGL once whether a graphics card renders; under the sanitizers the game's
+  // leak check would then see allocations of the OpenGL libraries SDL unloads before the check
+  // (their stacks name no module, so no suppression can match them). Those runs leave leak
+  // checking to the windowed runs and the headless tests.
+  if (c.fullscreen) {
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    environment["ASAN_OPTIONS"] = std::string(sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0";
+  }
   Program game(VANTOR_PROBE_GAME, dir_.string(), environment, 60);
   ASSERT_GE(WaitForLine("ready", 0, 20), 0)
       << "the game did not start; where it is:\n"
@@ -342,14 +345,12 @@ class DesktopMessageBoxTest : public DesktopTest {};
 TEST_F(DesktopMessageBoxTest, WaitsUntilTheUserClosesIt) {
   XSession x(kScreenWidth, kScreenHeight, 24, false);
   if (!x.Ok()) GTEST_SKIP() << x.Error();
-  const char* sanitizer = std::getenv("ASAN_OPTIONS");
   Program game(VANTOR_PROBE_GAME, dir_.string(),
                {{"SDL_VIDEODRIVER", "x11"},
                 {"SDL_AUDIODRIVER", "dummy"},
                 {"DISPLAY", x.Display()},
                 {"PROBE_DIR", dir_.string()},
-                {"PROBE_MESSAGEBOX", "1"},
-                {"ASAN_OPTIONS", std::string(sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0"}},
+                {"PROBE_MESSAGEBOX", "1"}},
                60);
   int position = 0;
   ExpectLines({"ready", "box open"}, position);
