@@ -214,6 +214,16 @@ HRESULT IDirectDrawSurface::BltFast(DWORD x, DWORD y, IDirectDrawSurface* source
   const auto rows = static_cast<std::int32_t>(clippedBottom - clippedTop);
   const vantor::platform::PixelBuffer to = Pixels();
   const vantor::platform::PixelBuffer in = source->Pixels();
+  const RECT changed{static_cast<LONG>(clippedLeft), static_cast<LONG>(clippedTop), static_cast<LONG>(clippedRight),
+                     static_cast<LONG>(clippedBottom)};
+  // The windowed screen of a driver that shows copies straight from their source is never read
+  // back, so the copy into it is left out.
+  const vantor::platform::DisplayOps& display = Display();
+  if ((caps_ & DDSCAPS_PRIMARYSURFACE) != 0 && attached_ == nullptr && source != this &&
+      display.presentDirect != nullptr) {
+    display.presentDirect(window_, in, sourceX, sourceY, changed);
+    return DD_OK;
+  }
   // A copy within one surface may overlap: walk the rows away from the overlap.
   const bool upward = source == this && clippedTop > sourceY;
   for (std::int32_t i = 0; i < rows; ++i) {
@@ -221,8 +231,7 @@ HRESULT IDirectDrawSurface::BltFast(DWORD x, DWORD y, IDirectDrawSurface* source
     std::memmove(to.Row(static_cast<std::int32_t>(clippedTop) + row) + clippedLeft, in.Row(sourceY + row) + sourceX,
                  columns * sizeof(std::uint16_t));
   }
-  Present(RECT{static_cast<LONG>(clippedLeft), static_cast<LONG>(clippedTop), static_cast<LONG>(clippedRight),
-               static_cast<LONG>(clippedBottom)});
+  Present(changed);
   return DD_OK;
 }
 

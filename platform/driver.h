@@ -46,6 +46,13 @@ struct DisplayOps {
   void (*presentFlip)(HWND window, const PixelBuffer& frame);
   // True once since the last call when the device lost the surfaces' contents (a renderer reset).
   bool (*takeSurfacesLost)();
+  // Windowed, optional: shows `source`'s pixels from (sourceX, sourceY) on the screen rectangle
+  // `area` (screen coordinates, already clipped to the screen) as a copy onto the screen would
+  // show them. A driver whose screen is only seen through its windows gives this, and the core
+  // then skips copying the pixels into the screen surface; null: the core copies, then calls
+  // presentScreen.
+  void (*presentDirect)(HWND window, const PixelBuffer& source, std::int32_t sourceX, std::int32_t sourceY,
+                        const RECT& area);
 };
 
 struct SoundOps;  // platform/sound_driver.h

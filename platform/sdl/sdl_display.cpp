@@ -65,18 +65,28 @@ bool Intersect(SDL_Rect& rect, const SDL_Rect& with) {
   return true;
 }
 
-const std::uint16_t* PixelAt(const PixelBuffer& buffer, int x, int y) { return buffer.Row(y) + x; }
+// Pixels to show on the screen: the pixel shown at screen point (x, y) is `pixels`' pixel
+// (x - shiftX, y - shiftY). The screen itself has no shift; a surface shown directly has the
+// shift of where it lands.
+struct ScreenSource {
+  const PixelBuffer& pixels;
+  int shiftX = 0;
+  int shiftY = 0;
+  const std::uint16_t* At(int x, int y) const { return pixels.Row(y - shiftY) + (x - shiftX); }
+};
 
-// Copies `area` of the screen (screen coordinates) into the surface at `area` minus `origin`.
-void WriteToSurface(SDL_Surface* surface, const PixelBuffer& screen, Layout16 layout, const SDL_Rect& area,
+// Copies `area` (screen coordinates) of what the screen shows into the surface at `area` minus
+// `origin`.
+void WriteToSurface(SDL_Surface* surface, const ScreenSource& screen, Layout16 layout, const SDL_Rect& area,
                     int originX, int originY) {
   const std::uint32_t format = surface->format->format;
   const int targetX = area.x - originX, targetY = area.y - originY;
   auto* target = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(targetY) * surface->pitch;
-  const std::uint16_t* source = PixelAt(screen, area.x, area.y);
+  const std::uint16_t* source = screen.At(area.x, area.y);
+  const int pitch = screen.pixels.pitch;
   if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
-    ExpandRect(layout, source, screen.pitch, reinterpret_cast<std::uint32_t*>(target) + targetX, surface->pitch,
-               area.w, area.h);
+    ExpandRect(layout, source, pitch, reinterpret_cast<std::uint32_t*>(target) + targetX, surface->pitch, area.w,
+               area.h);
     return;
   }
   const std::uint32_t same = layout == Layout16::Rgb565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB555;
@@ -85,47 +95,61 @@ void WriteToSurface(SDL_Surface* surface, const PixelBuffer& screen, Layout16 la
     // memcpy into memory the X server reads next.
     SDL_Surface* from = SDL_MUSTLOCK(surface) ? nullptr
                                               : SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint16_t*>(source),
-                                                                                   area.w, area.h, 16, screen.pitch,
-                                                                                   format);
+                                                                                   area.w, area.h, 16, pitch, format);
     SDL_Rect to{targetX, targetY, area.w, area.h};
     const bool copied = from != nullptr && SDL_BlitSurface(from, nullptr, surface, &to) == 0;
     SDL_FreeSurface(from);
     for (int y = 0; !copied && y < area.h; ++y) {
       std::memcpy(reinterpret_cast<std::uint16_t*>(target + static_cast<std::ptrdiff_t>(y) * surface->pitch) + targetX,
-                  PixelAt(screen, area.x, area.y + y), static_cast<std::size_t>(area.w) * 2);
+                  screen.At(area.x, area.y + y), static_cast<std::size_t>(area.w) * 2);
     }
     return;
   }
   // Any other screen format: our exact 32-bit pixels, converted by SDL from there.
   static std::vector<std::uint32_t> expanded;
   expanded.resize(static_cast<std::size_t>(area.w) * area.h);
-  ExpandRect(layout, source, screen.pitch, expanded.data(), area.w * 4, area.w, area.h);
+  ExpandRect(layout, source, pitch, expanded.data(), area.w * 4, area.w, area.h);
   SDL_ConvertPixels(area.w, area.h, SDL_PIXELFORMAT_ARGB8888, expanded.data(), area.w * 4, format,
                     target + static_cast<std::ptrdiff_t>(targetX) * surface->format->BytesPerPixel, surface->pitch);
 }
 
-void PresentScreen(HWND window, const PixelBuffer& screen, const RECT& changed) {
+// Shows `area` of the screen (screen coordinates, within what `screen` covers) where it lies under
+// the window's client area.
+void ShowOnScreen(HWND window, const ScreenSource& screen, SDL_Rect area) {
   SdlWindow* record = FindSdlWindow(window);
   const WindowInfo* info = FindWindowInfo(window);
-  if (record == nullptr || info == nullptr || record->fullscreen || screen.pixels == nullptr) return;
+  if (record == nullptr || info == nullptr || record->fullscreen || screen.pixels.pixels == nullptr) return;
   Layout16 layout;
-  if (!LayoutOfMasks(screen.redMask, screen.greenMask, screen.blueMask, layout)) return;
+  if (!LayoutOfMasks(screen.pixels.redMask, screen.pixels.greenMask, screen.pixels.blueMask, layout)) return;
   SDL_Surface* surface = SDL_GetWindowSurface(record->window);
   if (surface == nullptr) return;
   record->usesSurface = true;
 
   const int originX = info->x + info->frameLeft, originY = info->y + info->frameTop;
-  SDL_Rect area{changed.left, changed.top, changed.right - changed.left, changed.bottom - changed.top};
-  const SDL_Rect screenRect{0, 0, screen.width, screen.height};
   const SDL_Rect client{originX, originY, std::min(info->clientWidth, surface->w),
                         std::min(info->clientHeight, surface->h)};
-  if (!Intersect(area, screenRect) || !Intersect(area, client)) return;
+  if (!Intersect(area, client)) return;
 
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   WriteToSurface(surface, screen, layout, area, originX, originY);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   const SDL_Rect shown{area.x - originX, area.y - originY, area.w, area.h};
   SDL_UpdateWindowSurfaceRects(record->window, &shown, 1);
+}
+
+void PresentScreen(HWND window, const PixelBuffer& screen, const RECT& changed) {
+  SDL_Rect area{changed.left, changed.top, changed.right - changed.left, changed.bottom - changed.top};
+  const SDL_Rect screenRect{0, 0, screen.width, screen.height};
+  if (!Intersect(area, screenRect)) return;
+  ShowOnScreen(window, ScreenSource{screen}, area);
+}
+
+// The screen is only ever seen through the windows on it, so a copy onto it is shown straight
+// from the copied surface: the frame is read once, not copied and then read again.
+void PresentDirect(HWND window, const PixelBuffer& source, std::int32_t sourceX, std::int32_t sourceY,
+                   const RECT& area) {
+  const SDL_Rect rect{area.left, area.top, area.right - area.left, area.bottom - area.top};
+  ShowOnScreen(window, ScreenSource{source, area.left - sourceX, area.top - sourceY}, rect);
 }
 
 bool PrepareTexture(SdlWindow& record, int width, int height) {
@@ -305,7 +329,7 @@ void PlaceFrame(SdlWindow& record) {
 
 const DisplayOps* DisplayOperations() {
   static const DisplayOps ops{PixelLayout, SurfacePitch, VideoMemory, SetDisplayMode,
-                              PresentScreen, PresentFlip, TakeSurfacesLost};
+                              PresentScreen, PresentFlip, TakeSurfacesLost, PresentDirect};
   return &ops;
 }
 

@@ -81,6 +81,30 @@ TEST_P(SdlDisplayTest, TheWindowShowsThePartOfTheScreenUnderItsClientArea) {
   EXPECT_EQ(shot.At(6, 6), ExpandPixel(layout, static_cast<std::uint16_t>(109 * 7 + 80 * 131)));
 }
 
+TEST_P(SdlDisplayTest, ACopyOntoTheScreenIsShownStraightFromItsSource) {
+  const Layout16 layout = GetParam();
+  HWND window = Open(WS_SYSMENU, 100, 50, 326, 227);  // client 320 × 200 at (103, 74)
+  Picture white(1024, 768, layout);
+  for (auto& pixel : white.pixels) pixel = 0xFFFF;
+  Display().presentScreen(window, white.buffer, RECT{0, 0, 1024, 768});
+
+  // Source pixel (5, 7) lands at screen point (90, 60): the copy covers the client area's
+  // top-left part and runs past its left and top edges.
+  Picture frame(400, 300, layout, 3);
+  const RECT area{90, 60, 390, 260};
+  Display().presentDirect(window, frame.buffer, 5, 7, area);
+  const Shot shot = WindowSurfaceShot(FindSdlWindow(window)->window);
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      const int screenX = 103 + x, screenY = 74 + y;
+      const bool inside = screenX < area.right && screenY < area.bottom;
+      const std::uint32_t expected =
+          inside ? ExpandPixel(layout, frame.At(5 + screenX - 90, 7 + screenY - 60)) : 0xFFFFFFFFu;
+      ASSERT_EQ(shot.At(x, y), expected) << "at " << x << ", " << y;
+    }
+  }
+}
+
 TEST_P(SdlFullScreenTest, ScalesByWholeMultiplesWhenTheFrameFits) {
   const Layout16 layout = std::get<0>(GetParam());
   HWND window = Open(WS_POPUP, 0, 0, 319, 199);
