@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/debugger.h"
 #include "images/image.h"
 #include "images/image_file.h"
 #include "tests/support/sim_fixture.h"
@@ -355,7 +356,9 @@ TEST_F(TiffReaderTest, MissingFileShowsTheBoxOnceAndTouchesNothing) {
   image.Allocate(1, 1, IMG_24BIT);
   image.pixels[0] = 5;
   reader.done = 7;
+  DebugLog.Open("debug.txt");
   reader.LoadTiff("nowhere.tif", &image);
+  EXPECT_EQ(DebugText(), "File::Open: File does not exist for read.\n  ");
   ASSERT_EQ(vantor::sim::MessageBoxes().size(), 1u);
   const auto& box = vantor::sim::MessageBoxes()[0];
   EXPECT_EQ(box.caption, "Vantor Error");
