@@ -55,6 +55,9 @@ if [ "$wm" = 1 ]; then
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.05
   done
+  # It announces itself while still starting up; a window mapped in that moment can wait for ever
+  # for its map, so let it settle first.
+  sleep 0.5
 fi
 
 set +e

@@ -105,6 +105,10 @@ XSession::XSession(int width, int height, int depth, bool windowManager) : width
       }
       Sleep(50);
     }
+    // The announcement comes while openbox is still starting up. A game that mapped its window in
+    // that moment was seen to wait for ever inside SDL for a map that never came, so give the
+    // window manager a moment to settle before any game starts.
+    Sleep(500);
   }
   ok_ = true;
 }
