@@ -6,7 +6,7 @@
 /// the library supplies `main`. See docs/getting-started.md.
 
 // Engine: the global `Vantor`, status codes, the program entry's hooks, the debug log, keys.
-#include "engine/debugger.h"
+#include "base/debugger.h"
 #include "engine/entry.h"
 #include "engine/status.h"
 #include "engine/virtual_keys.h"
@@ -14,8 +14,8 @@
 
 // Video: the display's pixel layout, the drawing routines, DirectDraw result texts.
 #include "video/directx_errors.h"
-#include "video/draw16.h"
-#include "video/pixel_format.h"
+#include "engine/draw16.h"
+#include "base/pixel_format.h"
 
 // Images: the image record, TIFF files, the byte-run codec.
 #include "images/byte_run.h"

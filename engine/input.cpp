@@ -2,7 +2,7 @@
 // them.
 #include <cstdint>
 
-#include "engine/debugger.h"
+#include "base/debugger.h"
 #include "engine/windx.h"
 
 namespace {

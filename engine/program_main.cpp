@@ -1,7 +1,8 @@
 // The library owns the program's entry point: a game supplies only `initialize` and `run`.
 #include <string>
 
-#include "engine/debugger.h"
+#include "base/debugger.h"
+#include "base/debugger_internal.h"
 #include "engine/entry.h"
 #include "platform/driver.h"
 

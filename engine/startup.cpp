@@ -1,7 +1,8 @@
 // The start call: the request is recorded, the debug log opened afresh, and the window, display
 // and sound stage groups run in order until one fails. The failing stage leaves its status code
 // for the program entry to report; nothing made before it is undone.
-#include "engine/debugger.h"
+#include "base/debugger.h"
+#include "base/debugger_internal.h"
 #include "engine/windx.h"
 #include "platform/dsound.h"
 
@@ -9,7 +10,7 @@ bool WinDX::Initialize(std::int32_t fullscreenFlag, std::int32_t xres, std::int3
   fullscreenRequest = fullscreenFlag;
   requestedWidth = xres;
   requestedHeight = yres;
-  DebugLog.Open("debug.txt");
+  DebugLog.Open(vantor::detail::kDebugLogFile);
   DebugLog.Write("WindowsDX: Initialization started.\n", "");
   if (!StartWindow()) return false;
   if (!StartDisplay()) return false;

@@ -10,7 +10,7 @@
 #include <new>
 #include <string>
 
-#include "engine/debugger.h"
+#include "base/debugger.h"
 #include "engine/engine_lifetime.h"
 #include "platform/ddraw.h"
 #include "platform/dsound.h"

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "engine/debugger.h"
-#include "engine/fatal.h"
+#include "base/debugger.h"
+#include "base/fatal.h"
 
 namespace {
 

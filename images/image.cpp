@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "video/pixel_format.h"
+#include "base/pixel_format.h"
 
 namespace {
 

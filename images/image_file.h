@@ -71,13 +71,3 @@ class ImageFile {
   std::int32_t bitDepth = 0;          ///< after a load: bits of a pixel; for a save: bits of a sample
   std::int32_t rowBytes = 0;          ///< bytes of one pixel row in the file
 };
-
-namespace vantor::detail {
-
-/// The largest pixel buffer, in bytes (width × height × 3), that a load accepts; larger images
-/// are refused as corrupted. The default is the most that 32-bit sizes can address. A harness
-/// that feeds generated files may lower it, so that its inputs cannot demand gigabytes.
-void SetLargestTiffImage(std::int64_t bytes);
-std::int64_t LargestTiffImage();
-
-}  // namespace vantor::detail

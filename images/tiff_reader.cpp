@@ -18,11 +18,12 @@
 #include <new>
 #include <string>
 
-#include "engine/fatal.h"
+#include "base/fatal.h"
 #include "files/byte_order.h"
 #include "files/file.h"
 #include "images/image.h"
 #include "images/image_file.h"
+#include "images/image_file_internal.h"
 #include "platform/window_system.h"
 
 namespace {

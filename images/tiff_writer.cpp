@@ -15,12 +15,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/fatal.h"
+#include "base/fatal.h"
 #include "files/byte_order.h"
 #include "files/file.h"
 #include "images/image.h"
 #include "images/image_file.h"
-#include "video/pixel_format.h"
+#include "base/pixel_format.h"
 
 namespace {
 

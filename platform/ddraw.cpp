@@ -9,6 +9,7 @@
 // Surfaces can be lost when the device drops their memory; the driver says so through
 // takeSurfacesLost(), which every surface call polls, and Restore brings the memory back cleared.
 #include "platform/ddraw.h"
+#include "platform/ddraw_internal.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -407,11 +408,11 @@ ULONG IDirectDraw::Release() {
 namespace vantor::platform {
 
 PixelBuffer SurfacePixels(const IDirectDrawSurface* surface) {
-  return surface != nullptr ? surface->Pixels() : PixelBuffer{};
+  return surface != nullptr ? SurfaceAccess::Pixels(*surface) : PixelBuffer{};
 }
 
 void LoseAllSurfaces() {
-  for (IDirectDrawSurface* surface : LiveSurfaces()) surface->lost_ = true;
+  for (IDirectDrawSurface* surface : LiveSurfaces()) SurfaceAccess::MarkLost(*surface);
 }
 
 int LiveSurfaceCount() { return static_cast<int>(LiveSurfaces().size()); }

@@ -111,13 +111,7 @@ class IDirectDraw;
 class IDirectDrawSurface;
 
 namespace vantor::platform {
-/// The pixels a surface currently holds (for the back buffer of a flip chain: the buffer drawn
-/// into now), or an empty view for null. Valid until the surface is flipped, restored or released.
-PixelBuffer SurfacePixels(const IDirectDrawSurface* surface);
-/// Marks every live surface lost, as a device reset would.
-void LoseAllSurfaces();
-/// How many surfaces are alive (made and not yet released to zero).
-int LiveSurfaceCount();
+struct SurfaceAccess;  // the platform's own view of a surface's insides
 }  // namespace vantor::platform
 
 /// A 16-bit surface in memory.
@@ -158,8 +152,7 @@ class IDirectDrawSurface {
 
  private:
   friend class IDirectDraw;
-  friend vantor::platform::PixelBuffer vantor::platform::SurfacePixels(const IDirectDrawSurface* surface);
-  friend void vantor::platform::LoseAllSurfaces();
+  friend struct vantor::platform::SurfaceAccess;
   IDirectDrawSurface() = default;
   ~IDirectDrawSurface();
 

@@ -17,8 +17,8 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "engine/debugger.h"
-#include "video/pixel_format.h"
+#include "base/debugger.h"
+#include "base/pixel_format.h"
 
 namespace vantor::platform {
 namespace {

@@ -5,6 +5,7 @@
 // entry, and is retrieved only once the queue is empty, so that everything posted before it is
 // still delivered.
 #include "platform/window_system.h"
+#include "platform/window_system_internal.h"
 
 #include <algorithm>
 #include <cstdint>

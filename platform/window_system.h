@@ -65,7 +65,5 @@ void FrameOf(DWORD style, int& extraWidth, int& extraHeight, int& clientLeft, in
 void MoveWindowTo(HWND window, int x, int y);
 // True when no message and no quit waits in the queue.
 bool MessageQueueEmpty();
-// Forgets every class, window and queued message; used when a test starts afresh.
-void ResetWindowSystem();
 
 }  // namespace vantor::platform

@@ -12,7 +12,7 @@
 #include <new>
 #include <string>
 
-#include "engine/fatal.h"
+#include "base/fatal.h"
 #include "files/byte_order.h"
 #include "files/file.h"
 #include "platform/window_system.h"

@@ -2,14 +2,18 @@
 //
 // Codes are compared as 32-bit patterns: most of them lie above the largest signed value.
 #include "video/directx_errors.h"
+#include "video/directx_errors_internal.h"
 
-#include "engine/debugger.h"
+#include "base/debugger.h"
 
 namespace {
 
 struct ErrorLine {
   std::uint32_t code;
   const char* line;
+  // What display setup logs when the full-screen primary surface is refused with this code, or
+  // null for codes it logs nothing for.
+  const char* primaryLine = nullptr;
 };
 
 constexpr std::uint32_t Display(std::uint32_t number) { return 0x88760000u + number; }
@@ -17,34 +21,34 @@ constexpr std::uint32_t Display(std::uint32_t number) { return 0x88760000u + num
 constexpr ErrorLine kLines[] = {
     {0x80004001u, "DirectX: Action not supported.\n"},
     {0x80004005u, "DirectX: Generic failure.\n"},
-    {0x8007000Eu, "DirectX: DirectDraw does not have enough memory to perform the operation.\n"},
-    {0x80070057u, "DirectX: One or more of the parameters passed to the function are incorrect.\n"},
+    {0x8007000Eu, "DirectX: DirectDraw does not have enough memory to perform the operation.\n", "<WinDX::CreateSurface> Out of Memory\n"},
+    {0x80070057u, "DirectX: One or more of the parameters passed to the function are incorrect.\n", "<WinDX::CreateSurface> Invalid Params\n"},
     {Display(5), "DirectX: This object has already been initialized.\n"},
     {Display(10), "DirectX: The surface could not be attached to the requested surface.\n"},
     {Display(20), "DirectX: The surface could not be detached from the requested surface.\n"},
     {Display(40), "DirectX: No support is currently available for the requested operation.\n"},
     {Display(55), "DirectX: An exception was raised while the requested operation was carried out.\n"},
     {Display(90), "DirectX: Height of rectangle provided is not a multiple of reqd alignment.\n"},
-    {Display(95), "DirectX: The requested primary surface does not match the primary surface that exists.\n"},
-    {Display(100), "DirectX: One or more of the capability bits passed are not valid.\n"},
+    {Display(95), "DirectX: The requested primary surface does not match the primary surface that exists.\n", "<WinDX::CreateSurface> Incompatible Primary\n"},
+    {Display(100), "DirectX: One or more of the capability bits passed are not valid.\n", "<WinDX::CreateSurface> Invalid Caps\n"},
     {Display(110), "DirectX: The clip list supplied is not supported.\n"},
     {Display(120), "DirectX: The display mode requested is not supported.\n"},
-    {Display(130), "DirectX: The DirectDraw object passed is not valid.\n"},
-    {Display(145), "DirectX: The pixel format requested is not valid.\n"},
+    {Display(130), "DirectX: The DirectDraw object passed is not valid.\n", "<WinDX::CreateSurface> Invalid Object\n"},
+    {Display(145), "DirectX: The pixel format requested is not valid.\n", "<WinDX::CreateSurface> Invalid Pixel Format\n"},
     {Display(150), "DirectX: The rectangle provided is not valid.\n"},
     {Display(160), "DirectX: The operation cannot be done while one or more surfaces are locked.\n"},
     {Display(170), "DirectX: No 3D hardware or emulation is present.\n"},
     {Display(180),
      "DirectX: Operation could not be carried out because there is no alpha accleration hardware present or "
-     "available.\n"},
+     "available.\n", "<WinDX::CreateSurface> No Alpha HW\n"},
     {Display(205), "DirectX: No clip list is available.\n"},
     {Display(210), "DirectX: The operation needs color conversion hardware, which is not present or available.\n"},
     {Display(212),
-     "DirectX: Create function called without DirectDraw object method SetCooperativeLevel being called.\n"},
+     "DirectX: Create function called without DirectDraw object method SetCooperativeLevel being called.\n", "<WinDX::CreateSurface> No Cooperate Level Set\n"},
     {Display(215), "DirectX: Surface doesn't currently have a color key\n"},
     {Display(220), "DirectX: The operation needs color key hardware, which is not present or available.\n"},
-    {Display(225), "DirectX: The operation needs exclusive mode, which this application does not hold.\n"},
-    {Display(230), "DirectX: The hardware cannot flip visible surfaces.\n"},
+    {Display(225), "DirectX: The operation needs exclusive mode, which this application does not hold.\n", "<WinDX::CreateSurface> No Exclusive Mode\n"},
+    {Display(230), "DirectX: The hardware cannot flip visible surfaces.\n", "<WinDX::CreateSurface> No Flip HW\n"},
     {Display(240), "DirectX: There is no GDI present.\n"},
     {Display(250), "DirectX: The operation needs mirroring hardware, which is not present or available.\n"},
     {Display(255), "DirectX: The requested item was not found.\n"},
@@ -58,10 +62,10 @@ constexpr ErrorLine kLines[] = {
     {Display(330), "DirectX: The operation needs texture mapping hardware, which is not present or available.\n"},
     {Display(335),
      "DirectX: The operation needs vertical blank synchronization hardware, which is not present or available.\n"},
-    {Display(340), "DirectX: The operation needs Z-buffer hardware, which is not present or available.\n"},
+    {Display(340), "DirectX: The operation needs Z-buffer hardware, which is not present or available.\n", "<WinDX::CreateSurface> No Z-Buffer HW\n"},
     {Display(350), "DirectX: The hardware cannot order overlay surfaces by depth.\n"},
     {Display(360), "DirectX: The hardware the operation needs has already been given out.\n"},
-    {Display(380), "DirectX: DirectDraw does not have enough memory to perform the operation.\n"},
+    {Display(380), "DirectX: DirectDraw does not have enough memory to perform the operation.\n", "<WinDX::CreateSurface> Out Of Video Memory\n"},
     {Display(382), "DirectX: The hardware cannot clip overlays.\n"},
     {Display(384), "DirectX: Can only have ony color key active at one time for overlays.\n"},
     {Display(387), "DirectX: The palette is in use by another thread and cannot be reached.\n"},
@@ -85,9 +89,9 @@ constexpr ErrorLine kLines[] = {
      "incomplete.\n"},
     {Display(561), "DirectX: The driver identifier passed to DirectDrawCreate is not valid.\n"},
     {Display(562), "DirectX: A DirectDraw object already exists for this process.\n"},
-    {Display(563), "DirectX: No DirectDraw hardware is present or available.\n"},
-    {Display(564), "DirectX: This process already has created a primary surface.\n"},
-    {Display(565), "DirectX: Software emulation of the requested operation is not available.\n"},
+    {Display(563), "DirectX: No DirectDraw hardware is present or available.\n", "<WinDX::CreateSurface> No Direct Draw HW\n"},
+    {Display(564), "DirectX: This process already has created a primary surface.\n", "<WinDX::CreateSurface> Primary Surface Already Exists\n"},
+    {Display(565), "DirectX: Software emulation of the requested operation is not available.\n", "<WinDX::CreateSurface> No Emulation\n"},
     {Display(566), "DirectX: The region given for the clip list is too small.\n"},
     {Display(567), "DirectX: The clipper is watching a window, so its clip list cannot be set.\n"},
     {Display(568), "DirectX: No clipper is attached to the surface.\n"},
@@ -122,6 +126,14 @@ const char* DirectXErrorLine(std::int32_t result) {
   const auto code = static_cast<std::uint32_t>(result);
   for (const ErrorLine& entry : kLines) {
     if (entry.code == code) return entry.line;
+  }
+  return nullptr;
+}
+
+const char* PrimarySurfaceFailureLine(std::int32_t result) {
+  const auto code = static_cast<std::uint32_t>(result);
+  for (const ErrorLine& entry : kLines) {
+    if (entry.code == code) return entry.primaryLine;
   }
   return nullptr;
 }

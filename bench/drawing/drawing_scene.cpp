@@ -6,8 +6,8 @@
 #include <random>
 
 #include "engine/windx.h"
-#include "video/draw16.h"
-#include "video/pixel_format.h"
+#include "engine/draw16.h"
+#include "base/pixel_format.h"
 
 namespace bench {
 namespace {

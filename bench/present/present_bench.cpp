@@ -22,14 +22,14 @@
 #include <vector>
 
 #include "platform/driver.h"
-#include "platform/sdl/pixel_expand.h"
+#include "platform/pixel_expand.h"
 #include "platform/sdl/sdl_driver.h"
 #include "platform/window_system.h"
 
 namespace {
 
 using vantor::platform::PixelBuffer;
-using vantor::platform::sdl::Layout16;
+using vantor::PixelLayout;
 
 constexpr int kWidth = 800, kHeight = 500;
 
@@ -65,12 +65,12 @@ void Limit(benchmark::State& state) {
   Frame frame(kWidth, kHeight);
   std::vector<std::uint32_t> target(static_cast<std::size_t>(kWidth) * kHeight);
   for (auto _ : state) {
-    vantor::platform::sdl::ExpandRect(Layout16::Rgb565, frame.pixels.data(), kWidth * 2, target.data(), kWidth * 4,
+    vantor::platform::ExpandRect(PixelLayout::k565, frame.pixels.data(), kWidth * 2, target.data(), kWidth * 4,
                                       kWidth, kHeight);
     benchmark::DoNotOptimize(target.data());
     benchmark::ClobberMemory();
   }
-  state.SetLabel(vantor::platform::sdl::ExpandKernelName());
+  state.SetLabel(vantor::platform::ExpandKernelName());
 }
 
 void OursWindowed(benchmark::State& state) {
@@ -202,7 +202,7 @@ int main(int argc, char** argv) {
   windowClass.lpszClassName = "Bench";
   RegisterClassA(&windowClass);
   std::printf("video driver: %s, expansion: %s\n", SDL_GetCurrentVideoDriver(),
-              vantor::platform::sdl::ExpandKernelName());
+              vantor::platform::ExpandKernelName());
 
   benchmark::RegisterBenchmark("limit", Limit)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("ours/windowed", OursWindowed)->Unit(benchmark::kMicrosecond);

@@ -5,9 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/fatal.h"
+#include "base/fatal_internal.h"
 #include "images/image.h"
 #include "images/image_file.h"
+#include "images/image_file_internal.h"
 #include "platform/sim/sim.h"
 
 namespace vantor::fuzz {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/fatal.h"
+#include "base/fatal_internal.h"
 #include "platform/sim/sim.h"
 #include "sound/soundx.h"
 

@@ -20,7 +20,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/sdl/pixel_expand.h"
+#include "platform/pixel_expand.h"
 #include "platform/sdl/sdl_driver.h"
 #include "platform/window_system.h"
 
@@ -77,7 +77,7 @@ struct ScreenSource {
 
 // Copies `area` (screen coordinates) of what the screen shows into the surface at `area` minus
 // `origin`.
-void WriteToSurface(SDL_Surface* surface, const ScreenSource& screen, Layout16 layout, const SDL_Rect& area,
+void WriteToSurface(SDL_Surface* surface, const ScreenSource& screen, vantor::PixelLayout layout, const SDL_Rect& area,
                     int originX, int originY) {
   const std::uint32_t format = surface->format->format;
   const int targetX = area.x - originX, targetY = area.y - originY;
@@ -89,7 +89,7 @@ void WriteToSurface(SDL_Surface* surface, const ScreenSource& screen, Layout16 l
                area.h);
     return;
   }
-  const std::uint32_t same = layout == Layout16::Rgb565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB555;
+  const std::uint32_t same = layout == vantor::PixelLayout::k565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB555;
   if (format == same) {
     // A plain copy. SDL's copy writes past the cache, which measured about half the cost of
     // memcpy into memory the X server reads next.
@@ -119,7 +119,7 @@ void ShowOnScreen(HWND window, const ScreenSource& screen, SDL_Rect area) {
   SdlWindow* record = FindSdlWindow(window);
   const WindowInfo* info = FindWindowInfo(window);
   if (record == nullptr || info == nullptr || record->fullscreen || screen.pixels.pixels == nullptr) return;
-  Layout16 layout;
+  vantor::PixelLayout layout;
   if (!LayoutOfMasks(screen.pixels.redMask, screen.pixels.greenMask, screen.pixels.blueMask, layout)) return;
   SDL_Surface* surface = SDL_GetWindowSurface(record->window);
   if (surface == nullptr) return;
@@ -172,7 +172,7 @@ void ShowTexture(SdlWindow& record) {
   SDL_RenderPresent(record.renderer);
 }
 
-void FlipThroughRenderer(SdlWindow& record, const PixelBuffer& frame, Layout16 layout) {
+void FlipThroughRenderer(SdlWindow& record, const PixelBuffer& frame, vantor::PixelLayout layout) {
   if (!PrepareTexture(record, frame.width, frame.height)) return;
   void* pixels = nullptr;
   int pitch = 0;
@@ -185,7 +185,7 @@ void FlipThroughRenderer(SdlWindow& record, const PixelBuffer& frame, Layout16 l
 }
 
 // One row of the frame, scaled to `shown` pixels by nearest neighbour, into `target`.
-void ScaleRow(Layout16 layout, const std::uint16_t* source, int width, std::uint32_t* target, int shown) {
+void ScaleRow(vantor::PixelLayout layout, const std::uint16_t* source, int width, std::uint32_t* target, int shown) {
   if (shown == width) {
     ExpandRow(layout, source, target, width);
     return;
@@ -211,7 +211,7 @@ void ScaleRow16(const std::uint16_t* source, int width, std::uint16_t* target, i
 }
 
 // The frame scaled into the window surface, with the bars around it black.
-void FlipThroughSurface(SdlWindow& record, const PixelBuffer& frame, Layout16 layout) {
+void FlipThroughSurface(SdlWindow& record, const PixelBuffer& frame, vantor::PixelLayout layout) {
   SDL_Surface* surface = SDL_GetWindowSurface(record.window);
   if (surface == nullptr) return;
   if (!record.usesSurface || record.frameRect.x + record.frameRect.w > surface->w ||
@@ -228,7 +228,7 @@ void FlipThroughSurface(SdlWindow& record, const PixelBuffer& frame, Layout16 la
   }
   const std::uint32_t format = surface->format->format;
   const bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
-  const bool same = format == (layout == Layout16::Rgb565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB555);
+  const bool same = format == (layout == vantor::PixelLayout::k565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB555);
   static std::vector<std::uint32_t> row;
   if (!direct) row.resize(static_cast<std::size_t>(shown.w));
   auto* base = static_cast<std::uint8_t*>(surface->pixels);
@@ -263,7 +263,7 @@ void PresentFlip(HWND window, const PixelBuffer& frame) {
   if (record == nullptr || !record->fullscreen || frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0) {
     return;
   }
-  Layout16 layout;
+  vantor::PixelLayout layout;
   if (!LayoutOfMasks(frame.redMask, frame.greenMask, frame.blueMask, layout)) return;
   if (record->frameWidth != frame.width || record->frameHeight != frame.height) {
     record->frameWidth = frame.width;

@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/pixel_layout.h"
 #include "platform/win_types.h"
 
 namespace vantor::sim {
 
-enum class PixelLayout { k565, k555 };
+using vantor::PixelLayout;
 // The colour layout of surfaces made from now on (5-6-5 after a reset).
 void SetPixelLayout(PixelLayout layout);
 // Surfaces `width` pixels wide made from now on get rows of `pitch` bytes (at least 2 × width);

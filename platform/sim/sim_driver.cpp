@@ -6,6 +6,7 @@
 #include "platform/sim/sim.h"
 #include "platform/sim/sim_modules.h"
 #include "platform/window_system.h"
+#include "platform/window_system_internal.h"
 
 namespace vantor::sim {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "demo/circle_benchmark.h"
 #include "demo/demo_runtime.h"
-#include "engine/debugger.h"
+#include "base/debugger.h"
 #include "engine/engine_lifetime.h"
 #include "engine/entry.h"
 #include "engine/windx.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/ddraw.h"
+#include "platform/ddraw_internal.h"
 #include "platform/device_context.h"
 #include "platform/sim/sim_display.h"
 #include "platform/window_system.h"

@@ -5,9 +5,10 @@
 #include <set>
 #include <string>
 
-#include "engine/debugger.h"
+#include "base/debugger.h"
 #include "tests/support/sim_fixture.h"
 #include "video/directx_errors.h"
+#include "video/directx_errors_internal.h"
 
 namespace {
 

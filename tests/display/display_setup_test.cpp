@@ -6,14 +6,15 @@
 #include <ostream>
 #include <string>
 
-#include "engine/debugger.h"
+#include "base/debugger.h"
 #include "engine/windx.h"
 #include "platform/ddraw.h"
+#include "platform/ddraw_internal.h"
 #include "platform/sim/sim_display.h"
 #include "platform/window_system.h"
 #include "tests/support/sim_fixture.h"
-#include "video/draw16.h"
-#include "video/pixel_format.h"
+#include "engine/draw16.h"
+#include "base/pixel_format.h"
 
 namespace {
 

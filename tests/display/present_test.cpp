@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "engine/debugger.h"
+#include "base/debugger.h"
 #include "engine/windx.h"
 #include "platform/ddraw.h"
 #include "platform/sim/sim_display.h"
 #include "platform/window_system.h"
 #include "tests/support/sim_fixture.h"
-#include "video/pixel_format.h"
+#include "base/pixel_format.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/debugger.h"
+#include "base/debugger.h"
 #include "images/image.h"
 #include "tests/drawing/test_frame.h"
 #include "tests/support/sim_fixture.h"

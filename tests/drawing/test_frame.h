@@ -7,7 +7,7 @@
 
 #include "engine/windx.h"
 #include "tests/image/display_layout.h"
-#include "video/draw16.h"
+#include "engine/draw16.h"
 
 namespace vantor::test {
 

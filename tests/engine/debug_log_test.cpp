@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "engine/debugger.h"
+#include "base/debugger.h"
 #include "tests/support/sim_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/debugger.h"
+#include "base/debugger.h"
 #include "engine/entry.h"
 #include "engine/windx.h"
 #include "platform/window_system.h"

@@ -2,7 +2,7 @@
 // library's own program entry, so the order it sees is the order every game gets.
 #include <cstdio>
 
-#include "engine/debugger.h"
+#include "base/debugger.h"
 #include "engine/entry.h"
 #include "engine/windx.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/debugger.h"
+#include "base/debugger.h"
 #include "engine/windx.h"
 #include "tests/support/sim_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/debugger.h"
+#include "base/debugger.h"
 #include "files/file.h"
 #include "tests/files/fopen_spy.h"
 #include "tests/support/sim_fixture.h"

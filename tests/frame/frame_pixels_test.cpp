@@ -3,9 +3,10 @@
 
 #include <string>
 
-#include "engine/debugger.h"
+#include "base/debugger.h"
 #include "images/image.h"
 #include "platform/ddraw.h"
+#include "platform/ddraw_internal.h"
 #include "tests/frame/surface_frame.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "platform/ddraw.h"
 #include "platform/window_system.h"
-#include "video/draw16.h"
-#include "video/pixel_format.h"
+#include "engine/draw16.h"
+#include "base/pixel_format.h"
 
 namespace vantor::test {
 namespace {

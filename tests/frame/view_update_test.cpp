@@ -3,6 +3,7 @@
 
 #include "images/image.h"
 #include "platform/ddraw.h"
+#include "platform/ddraw_internal.h"
 #include "tests/frame/surface_frame.h"
 
 namespace {

@@ -4,21 +4,20 @@
 
 #include <ostream>
 
-#include "video/pixel_format.h"
+#include "base/pixel_layout.h"
 
 namespace vantor::test {
 
-enum class Layout { k565, k555 };
-
-inline PixelFormat FormatOf(Layout layout) {
-  if (layout == Layout::k565) return {0xF800, 0x07E0, 0x001F, 11, 5, 0, 5, 6, 5};
-  return {0x7C00, 0x03E0, 0x001F, 10, 5, 0, 5, 5, 5};
-}
+using Layout = vantor::PixelLayout;
+using vantor::FormatOf;
 
 inline void UseLayout(Layout layout) { displayFormat = FormatOf(layout); }
 
-inline std::ostream& operator<<(std::ostream& out, Layout layout) {
-  return out << (layout == Layout::k565 ? "565" : "555");
-}
-
 }  // namespace vantor::test
+
+namespace vantor {
+// Test names and failure messages say 565 or 555.
+inline std::ostream& operator<<(std::ostream& out, PixelLayout layout) {
+  return out << (layout == PixelLayout::k565 ? "565" : "555");
+}
+}  // namespace vantor

@@ -1,16 +1,16 @@
 // The 16-to-32-bit expansion: exact bit replication, the same from every row routine.
-#include "platform/sdl/pixel_expand.h"
+#include "platform/pixel_expand.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace vantor::platform::sdl {
+namespace vantor::platform {
 namespace {
 
 struct Probe {
-  Layout16 layout;
+  PixelLayout layout;
   std::uint16_t pixel;
   std::uint32_t expected;
 };
@@ -24,16 +24,16 @@ TEST_P(ExpandPixelTest, ReplicatesTheFieldBits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, ExpandPixelTest,
-    ::testing::Values(Probe{Layout16::Rgb565, 0x0000, 0xFF000000}, Probe{Layout16::Rgb565, 0xFFFF, 0xFFFFFFFF},
-                      Probe{Layout16::Rgb565, 0x07E0, 0xFF00FF00}, Probe{Layout16::Rgb565, 0xF800, 0xFFFF0000},
-                      Probe{Layout16::Rgb565, 0x001F, 0xFF0000FF},
+    ::testing::Values(Probe{PixelLayout::k565, 0x0000, 0xFF000000}, Probe{PixelLayout::k565, 0xFFFF, 0xFFFFFFFF},
+                      Probe{PixelLayout::k565, 0x07E0, 0xFF00FF00}, Probe{PixelLayout::k565, 0xF800, 0xFFFF0000},
+                      Probe{PixelLayout::k565, 0x001F, 0xFF0000FF},
                       // one step of each field: 5 bits 00001 → 00001000|00 = 8, 6 bits 000001 → 4
-                      Probe{Layout16::Rgb565, 0x0821, 0xFF080408},
+                      Probe{PixelLayout::k565, 0x0821, 0xFF080408},
                       // 10000 → 10000100 = 0x84, 100000 → 10000010 = 0x82
-                      Probe{Layout16::Rgb565, 0x8410, 0xFF848284}, Probe{Layout16::Rgb555, 0x7FFF, 0xFFFFFFFF},
-                      Probe{Layout16::Rgb555, 0x8000, 0xFF000000},  // the unused top bit is ignored
-                      Probe{Layout16::Rgb555, 0x03E0, 0xFF00FF00}, Probe{Layout16::Rgb555, 0x0421, 0xFF080808},
-                      Probe{Layout16::Rgb555, 0x4210, 0xFF848484}));
+                      Probe{PixelLayout::k565, 0x8410, 0xFF848284}, Probe{PixelLayout::k555, 0x7FFF, 0xFFFFFFFF},
+                      Probe{PixelLayout::k555, 0x8000, 0xFF000000},  // the unused top bit is ignored
+                      Probe{PixelLayout::k555, 0x03E0, 0xFF00FF00}, Probe{PixelLayout::k555, 0x0421, 0xFF080808},
+                      Probe{PixelLayout::k555, 0x4210, 0xFF848484}));
 
 class ExpandKernelTest : public ::testing::TestWithParam<std::string> {
  protected:
@@ -47,7 +47,7 @@ class ExpandKernelTest : public ::testing::TestWithParam<std::string> {
 TEST_P(ExpandKernelTest, AgreesWithTheTableForEveryPixelAndRowLength) {
   std::vector<std::uint16_t> all(65536 + 40);
   for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::uint16_t>(i * 40503u);
-  for (Layout16 layout : {Layout16::Rgb565, Layout16::Rgb555}) {
+  for (PixelLayout layout : {PixelLayout::k565, PixelLayout::k555}) {
     // Every value, at an odd start so that no load is aligned.
     std::vector<std::uint32_t> out(all.size(), 0);
     ExpandRow(layout, all.data() + 1, out.data() + 1, 65536);
@@ -73,23 +73,23 @@ TEST(ExpandRect, KeepsEachPitchAndLeavesTheRestOfTheTarget) {
   std::vector<std::uint16_t> source(kSourcePitch / 2 * kHeight);
   for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<std::uint16_t>(i * 2654435761u >> 7);
   std::vector<std::uint32_t> target(kTargetPitch / 4 * kHeight, 7);
-  ExpandRect(Layout16::Rgb565, source.data(), kSourcePitch, target.data(), kTargetPitch, kWidth, kHeight);
+  ExpandRect(PixelLayout::k565, source.data(), kSourcePitch, target.data(), kTargetPitch, kWidth, kHeight);
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kTargetPitch / 4; ++x) {
-      const std::uint32_t expected = x < kWidth ? ExpandPixel(Layout16::Rgb565, source[y * kSourcePitch / 2 + x]) : 7;
+      const std::uint32_t expected = x < kWidth ? ExpandPixel(PixelLayout::k565, source[y * kSourcePitch / 2 + x]) : 7;
       ASSERT_EQ(target[y * kTargetPitch / 4 + x], expected) << "at " << x << ", " << y;
     }
   }
 }
 
 TEST(LayoutOfMasks, KnowsOnlyTheTwoLayouts) {
-  Layout16 layout = Layout16::Rgb555;
+  PixelLayout layout = PixelLayout::k555;
   EXPECT_TRUE(LayoutOfMasks(0xF800, 0x07E0, 0x001F, layout));
-  EXPECT_EQ(layout, Layout16::Rgb565);
+  EXPECT_EQ(layout, PixelLayout::k565);
   EXPECT_TRUE(LayoutOfMasks(0x7C00, 0x03E0, 0x001F, layout));
-  EXPECT_EQ(layout, Layout16::Rgb555);
+  EXPECT_EQ(layout, PixelLayout::k555);
   EXPECT_FALSE(LayoutOfMasks(0x001F, 0x07E0, 0xF800, layout));
 }
 
 }  // namespace
-}  // namespace vantor::platform::sdl
+}  // namespace vantor::platform

@@ -5,7 +5,7 @@
 #include <string>
 #include <tuple>
 
-#include "platform/sdl/pixel_expand.h"
+#include "platform/pixel_expand.h"
 #include "platform/sdl/sdl_driver.h"
 #include "tests/sdl/sdl_fixture.h"
 
@@ -13,15 +13,15 @@ namespace vantor::test {
 namespace {
 
 using platform::PixelBuffer;
-using platform::sdl::ExpandPixel;
+using platform::ExpandPixel;
 using platform::sdl::FindSdlWindow;
-using platform::sdl::Layout16;
+using vantor::PixelLayout;
 
 // A 16-bit picture in memory with a pattern that reaches every field value.
 struct Picture {
   std::vector<std::uint16_t> pixels;
   PixelBuffer buffer;
-  Picture(int width, int height, Layout16 layout, int padding = 0) {
+  Picture(int width, int height, PixelLayout layout, int padding = 0) {
     pixels.resize(static_cast<std::size_t>(width + padding) * height);
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) pixels[y * (width + padding) + x] = static_cast<std::uint16_t>(x * 7 + y * 131);
@@ -30,18 +30,18 @@ struct Picture {
     buffer.width = width;
     buffer.height = height;
     buffer.pitch = (width + padding) * 2;
-    buffer.redMask = layout == Layout16::Rgb565 ? 0xF800 : 0x7C00;
-    buffer.greenMask = layout == Layout16::Rgb565 ? 0x07E0 : 0x03E0;
+    buffer.redMask = layout == PixelLayout::k565 ? 0xF800 : 0x7C00;
+    buffer.greenMask = layout == PixelLayout::k565 ? 0x07E0 : 0x03E0;
     buffer.blueMask = 0x001F;
   }
   std::uint16_t At(int x, int y) const { return buffer.Row(y)[x]; }
 };
 
-class SdlDisplayTest : public SdlTest, public ::testing::WithParamInterface<Layout16> {};
+class SdlDisplayTest : public SdlTest, public ::testing::WithParamInterface<PixelLayout> {};
 
 // Full screen by each of the two paths (renderer, window surface), in each layout.
 class SdlFullScreenTest : public SdlTest,
-                          public ::testing::WithParamInterface<std::tuple<Layout16, const char*>> {
+                          public ::testing::WithParamInterface<std::tuple<PixelLayout, const char*>> {
  protected:
   void SetUp() override {
     SdlTest::SetUp();
@@ -58,7 +58,7 @@ class SdlFullScreenTest : public SdlTest,
 };
 
 TEST_P(SdlDisplayTest, TheWindowShowsThePartOfTheScreenUnderItsClientArea) {
-  const Layout16 layout = GetParam();
+  const PixelLayout layout = GetParam();
   HWND window = Open(WS_SYSMENU, 100, 50, 326, 227);  // client 320 × 200 at (103, 74)
   Picture screen(1024, 768, layout);
   Display().presentScreen(window, screen.buffer, RECT{0, 0, 1024, 768});
@@ -82,7 +82,7 @@ TEST_P(SdlDisplayTest, TheWindowShowsThePartOfTheScreenUnderItsClientArea) {
 }
 
 TEST_P(SdlDisplayTest, ACopyOntoTheScreenIsShownStraightFromItsSource) {
-  const Layout16 layout = GetParam();
+  const PixelLayout layout = GetParam();
   HWND window = Open(WS_SYSMENU, 100, 50, 326, 227);  // client 320 × 200 at (103, 74)
   Picture white(1024, 768, layout);
   for (auto& pixel : white.pixels) pixel = 0xFFFF;
@@ -106,7 +106,7 @@ TEST_P(SdlDisplayTest, ACopyOntoTheScreenIsShownStraightFromItsSource) {
 }
 
 TEST_P(SdlFullScreenTest, ScalesByWholeMultiplesWhenTheFrameFits) {
-  const Layout16 layout = std::get<0>(GetParam());
+  const PixelLayout layout = std::get<0>(GetParam());
   HWND window = Open(WS_POPUP, 0, 0, 319, 199);
   ASSERT_TRUE(Display().setDisplayMode(window, 320, 200, 16));
   const platform::sdl::SdlWindow* record = FindSdlWindow(window);
@@ -149,7 +149,7 @@ TEST_P(SdlFullScreenTest, ScalesByWholeMultiplesWhenTheFrameFits) {
 }
 
 TEST_P(SdlFullScreenTest, LetterboxesAFrameLargerThanTheScreen) {
-  const Layout16 layout = std::get<0>(GetParam());
+  const PixelLayout layout = std::get<0>(GetParam());
   HWND window = Open(WS_POPUP, 0, 0, 1279, 799);
   ASSERT_TRUE(Display().setDisplayMode(window, 1280, 800, 16));
   Picture frame(1280, 800, layout);
@@ -164,13 +164,13 @@ TEST_P(SdlFullScreenTest, LetterboxesAFrameLargerThanTheScreen) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, SdlDisplayTest, ::testing::Values(Layout16::Rgb565, Layout16::Rgb555),
-                         [](const auto& p) { return p.param == Layout16::Rgb565 ? "565" : "555"; });
+INSTANTIATE_TEST_SUITE_P(Layouts, SdlDisplayTest, ::testing::Values(PixelLayout::k565, PixelLayout::k555),
+                         [](const auto& p) { return p.param == PixelLayout::k565 ? "565" : "555"; });
 INSTANTIATE_TEST_SUITE_P(LayoutsAndPaths, SdlFullScreenTest,
-                         ::testing::Combine(::testing::Values(Layout16::Rgb565, Layout16::Rgb555),
+                         ::testing::Combine(::testing::Values(PixelLayout::k565, PixelLayout::k555),
                                             ::testing::Values("renderer", "surface")),
                          [](const auto& p) {
-                           return std::string(std::get<0>(p.param) == Layout16::Rgb565 ? "565_" : "555_") +
+                           return std::string(std::get<0>(p.param) == PixelLayout::k565 ? "565_" : "555_") +
                                   std::get<1>(p.param);
                          });
 
@@ -204,11 +204,11 @@ TEST_F(SdlDisplayModeTest, ARendererResetLosesTheSurfacesOnce) {
     EXPECT_FALSE(Display().takeSurfacesLost()) << "reported once";
   }
   // The next frame still shows.
-  Picture frame(100, 100, Layout16::Rgb565);
+  Picture frame(100, 100, PixelLayout::k565);
   Display().presentFlip(window, frame.buffer);
   const Shot shot = WindowShot(window);
   // 7 × 100 = 700 squared, centred at (162, 34).
-  EXPECT_EQ(shot.At(162 + 7 * 10, 34 + 7 * 20), ExpandPixel(Layout16::Rgb565, frame.At(10, 20)));
+  EXPECT_EQ(shot.At(162 + 7 * 10, 34 + 7 * 20), ExpandPixel(PixelLayout::k565, frame.At(10, 20)));
 }
 
 TEST_F(SdlDisplayModeTest, TheLayoutIsChosenByTheEnvironment) {

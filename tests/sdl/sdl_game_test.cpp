@@ -6,18 +6,18 @@
 
 #include "engine/entry.h"
 #include "engine/windx.h"
-#include "platform/sdl/pixel_expand.h"
+#include "platform/pixel_expand.h"
 #include "platform/sdl/sdl_driver.h"
 #include "tests/sdl/sdl_fixture.h"
 #include "tests/support/game_hooks.h"
-#include "video/pixel_format.h"
+#include "base/pixel_format.h"
 
 namespace vantor::test {
 namespace {
 
-using platform::sdl::ExpandPixel;
+using platform::ExpandPixel;
 using platform::sdl::FindSdlWindow;
-using platform::sdl::Layout16;
+using vantor::PixelLayout;
 
 class SdlGameTest : public SdlTest, public ::testing::WithParamInterface<int> {};
 
@@ -64,8 +64,8 @@ TEST_P(SdlGameTest, RunsShowsItsFramesAndEndsWhenItsWindowCloses) {
   EXPECT_EQ(FindSdlWindow(window), nullptr) << "the SDL window must close with the game's";
   ASSERT_FALSE(frame.empty());
   ASSERT_FALSE(shown.pixels.empty());
-  Layout16 layout = Layout16::Rgb565;
-  ASSERT_TRUE(platform::sdl::LayoutOfMasks(displayFormat.redMask, displayFormat.greenMask, displayFormat.blueMask,
+  PixelLayout layout = PixelLayout::k565;
+  ASSERT_TRUE(vantor::LayoutOfMasks(displayFormat.redMask, displayFormat.greenMask, displayFormat.blueMask,
                                            layout));
 
   // Windowed the client area is 319 × 239 and shows the frame 1:1; full screen the frame is

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/fatal.h"
+#include "base/fatal_internal.h"
 #include "platform/sim/sim.h"
 #include "sound/soundx.h"
 #include "tests/support/sim_fixture.h"

@@ -9,6 +9,7 @@
 
 #include "engine/windx.h"
 #include "platform/ddraw.h"
+#include "platform/ddraw_internal.h"
 #include "platform/driver.h"
 #include "platform/sdl/sdl_driver.h"
 #include "tests/support/sim_fixture.h"

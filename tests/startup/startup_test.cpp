@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/debugger.h"
+#include "base/debugger.h"
 #include "engine/engine_lifetime.h"
 #include "engine/entry.h"
 #include "engine/windx.h"
@@ -17,8 +17,8 @@
 #include "tests/startup/stage_trace.h"
 #include "tests/support/game_hooks.h"
 #include "tests/support/sim_fixture.h"
-#include "video/draw16.h"
-#include "video/pixel_format.h"
+#include "engine/draw16.h"
+#include "base/pixel_format.h"
 
 namespace {
 

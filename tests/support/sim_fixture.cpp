@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/debugger.h"
+#include "base/debugger.h"
 #include "engine/engine_lifetime.h"
 #include "engine/windx.h"
 #include "tests/support/game_hooks.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/debugger.h"
+#include "base/debugger.h"
 #include "platform/device_context.h"
 #include "platform/gdi.h"
 #include "platform/text_raster.h"

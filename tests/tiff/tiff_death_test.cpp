@@ -10,7 +10,7 @@
 #include "tests/support/sim_fixture.h"
 #include "tests/tiff/tiff_builder.h"
 #include "tests/tiff/tiff_test_support.h"
-#include "video/pixel_format.h"
+#include "base/pixel_format.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string>
 
-#include "engine/debugger.h"
+#include "base/debugger.h"
 #include "images/image.h"
 #include "images/image_file.h"
 #include "tests/support/sim_fixture.h"
 #include "tests/tiff/tiff_builder.h"
 #include "tests/tiff/tiff_test_support.h"
-#include "video/pixel_format.h"
+#include "base/pixel_format.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "images/image_file.h"
 #include "tests/support/sim_fixture.h"
 #include "tests/tiff/tiff_test_support.h"
-#include "video/pixel_format.h"
+#include "base/pixel_format.h"
 
 namespace {
 

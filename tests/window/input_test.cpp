@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/debugger.h"
+#include "base/debugger.h"
 #include "engine/windx.h"
 #include "platform/sim/sim_display.h"
 #include "platform/window_system.h"

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "engine/debugger.h"
+#include "base/debugger.h"
 #include "engine/engine_lifetime.h"
 #include "engine/entry.h"
 #include "engine/windx.h"

@@ -17,14 +17,14 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/pixel_expand.h"
+#include "platform/pixel_expand.h"
 #include "tests/xvfb/x_session.h"
 
 namespace vantor::test {
 namespace {
 
-using platform::sdl::ExpandPixel;
-using platform::sdl::Layout16;
+using platform::ExpandPixel;
+using vantor::PixelLayout;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kScreenWidth = 1024, kScreenHeight = 768;
@@ -129,14 +129,14 @@ Rgb ScreenAt(const std::vector<std::uint8_t>& shot, int x, int y) {
   return Rgb{shot[i], shot[i + 1], shot[i + 2]};
 }
 
-Rgb Expanded(Layout16 layout, std::uint16_t pixel) {
+Rgb Expanded(PixelLayout layout, std::uint16_t pixel) {
   const std::uint32_t c = ExpandPixel(layout, pixel);
   return Rgb{static_cast<int>(c >> 16 & 0xFF), static_cast<int>(c >> 8 & 0xFF), static_cast<int>(c & 0xFF)};
 }
 
 // How many screen pixels differ from the frame as placed; the first difference in `first`.
 int CountDifferences(const std::vector<std::uint8_t>& shot, const std::vector<std::uint16_t>& frame, int pitchPixels,
-                     Layout16 layout, const Placement& at, bool wholeScreen, int depth, std::string& first) {
+                     PixelLayout layout, const Placement& at, bool wholeScreen, int depth, std::string& first) {
   int differences = 0;
   const int x0 = wholeScreen ? 0 : at.x, y0 = wholeScreen ? 0 : at.y;
   const int x1 = wholeScreen ? kScreenWidth : at.x + at.shownWidth;
@@ -182,7 +182,7 @@ TEST_P(DesktopTest, ShowsTheFrameExactlyTakesInputAndEndsWhenClosed) {
   const Case& c = GetParam();
   XSession x(kScreenWidth, kScreenHeight, c.depth, c.windowManager);
   if (!x.Ok()) GTEST_SKIP() << x.Error();
-  const Layout16 layout = std::string(c.layout) == "555" ? Layout16::Rgb555 : Layout16::Rgb565;
+  const PixelLayout layout = std::string(c.layout) == "555" ? PixelLayout::k555 : PixelLayout::k565;
 
   std::map<std::string, std::string> environment{{"SDL_VIDEODRIVER", "x11"},
                                                  {"SDL_AUDIODRIVER", "dummy"},
@@ -287,7 +287,7 @@ TEST_P(DesktopTest, ShowsTheFrameExactlyTakesInputAndEndsWhenClosed) {
   EXPECT_EQ(frameAt(9, 49), AsKept(Rgb{255, 255, 0}, c.depth)) << "plain sprite, yellow square";
   EXPECT_EQ(frameAt(13, 49), AsKept(Rgb{0, 0, 255}, c.depth)) << "plain sprite, blue square";
   // Grey 96 as 5 or 6 bits, replicated: 96 >> 3 = 12 → 99; 96 >> 2 = 24 → 97.
-  const Rgb grey = layout == Layout16::Rgb565 ? Rgb{99, 97, 99} : Rgb{99, 99, 99};
+  const Rgb grey = layout == PixelLayout::k565 ? Rgb{99, 97, 99} : Rgb{99, 99, 99};
   EXPECT_EQ(frameAt(49, 49), AsKept(grey, c.depth)) << "masked sprite, a hole";
   EXPECT_EQ(frameAt(60, 60), AsKept(Rgb{0, 255, 255}, c.depth)) << "masked sprite, the disc";
   EXPECT_NE(frameAt(85, 60), frameAt(106, 60)) << "alpha sprite, a gradient";

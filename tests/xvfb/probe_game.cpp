@@ -16,7 +16,7 @@
 #include "engine/windx.h"
 #include "images/image.h"
 #include "platform/window_system.h"
-#include "video/pixel_format.h"
+#include "base/pixel_format.h"
 
 namespace {
 

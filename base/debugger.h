@@ -28,9 +28,3 @@ class Debugger {
 /// The debug log. Constructed after every global of the game and closed before any of them is
 /// destroyed.
 extern Debugger& DebugLog;
-
-namespace vantor::detail {
-/// Constructs `DebugLog` (once) and arranges for it to be destroyed before the game's globals.
-/// The program entry calls this before anything else; tests may call it too.
-void StartDebugLog();
-}  // namespace vantor::detail

@@ -1,4 +1,5 @@
-#include "engine/fatal.h"
+#include "base/fatal.h"
+#include "base/fatal_internal.h"
 
 #include <cstdio>
 #include <cstdlib>

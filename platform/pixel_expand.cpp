@@ -2,7 +2,7 @@
 //
 // The vector routines do the bit replication with multiplies instead of table lookups (gathers
 // are slow). Which routine runs is decided once, from what the processor reports.
-#include "platform/sdl/pixel_expand.h"
+#include "platform/pixel_expand.h"
 
 #include <immintrin.h>
 
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <memory>
 
-namespace vantor::platform::sdl {
+namespace vantor::platform {
 namespace {
 
 // The vector routines work on 16 pixels of 16 bits at a time. A field f of n bits, moved to the top
@@ -27,7 +27,7 @@ constexpr Recipe kRecipe565{0xF800, 0x07E0, 0x0108, 0x2080, 0x0108};
 // 5 bits at bit 10: × 0x210; 5 bits at bit 5: × 0x4200.
 constexpr Recipe kRecipe555{0x7C00, 0x03E0, 0x0210, 0x4200, 0x0108};
 
-const Recipe& RecipeOf(Layout16 layout) { return layout == Layout16::Rgb565 ? kRecipe565 : kRecipe555; }
+const Recipe& RecipeOf(PixelLayout layout) { return layout == PixelLayout::k565 ? kRecipe565 : kRecipe555; }
 
 std::uint32_t Replicate(std::uint32_t field, int bits) {
   // Field of `bits` bits to 8 bits: repeat its bits from the top down.
@@ -38,9 +38,9 @@ std::uint32_t Replicate(std::uint32_t field, int bits) {
 
 using Table = std::array<std::uint32_t, 65536>;
 
-std::unique_ptr<Table> MakeTable(Layout16 layout) {
+std::unique_ptr<Table> MakeTable(PixelLayout layout) {
   auto table = std::make_unique<Table>();
-  const bool is565 = layout == Layout16::Rgb565;
+  const bool is565 = layout == PixelLayout::k565;
   for (std::uint32_t p = 0; p < 65536; ++p) {
     const std::uint32_t r = is565 ? (p >> 11) & 31 : (p >> 10) & 31;
     const std::uint32_t g = is565 ? (p >> 5) & 63 : (p >> 5) & 31;
@@ -50,18 +50,18 @@ std::unique_ptr<Table> MakeTable(Layout16 layout) {
   return table;
 }
 
-const Table& TableOf(Layout16 layout) {
-  static const std::unique_ptr<Table> t565 = MakeTable(Layout16::Rgb565);
-  static const std::unique_ptr<Table> t555 = MakeTable(Layout16::Rgb555);
-  return layout == Layout16::Rgb565 ? *t565 : *t555;
+const Table& TableOf(PixelLayout layout) {
+  static const std::unique_ptr<Table> t565 = MakeTable(PixelLayout::k565);
+  static const std::unique_ptr<Table> t555 = MakeTable(PixelLayout::k555);
+  return layout == PixelLayout::k565 ? *t565 : *t555;
 }
 
-void RowByTable(Layout16 layout, const std::uint16_t* source, std::uint32_t* target, int count) {
+void RowByTable(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count) {
   const Table& table = TableOf(layout);
   for (int i = 0; i < count; ++i) target[i] = table[source[i]];
 }
 
-void RowSse2(Layout16 layout, const std::uint16_t* source, std::uint32_t* target, int count) {
+void RowSse2(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count) {
   const Recipe& recipe = RecipeOf(layout);
   const __m128i redMask = _mm_set1_epi16(static_cast<short>(recipe.redMask));
   const __m128i greenMask = _mm_set1_epi16(static_cast<short>(recipe.greenMask));
@@ -83,7 +83,7 @@ void RowSse2(Layout16 layout, const std::uint16_t* source, std::uint32_t* target
   RowByTable(layout, source + i, target + i, count - i);
 }
 
-__attribute__((target("avx2"))) void RowAvx2(Layout16 layout, const std::uint16_t* source, std::uint32_t* target,
+__attribute__((target("avx2"))) void RowAvx2(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target,
                                              int count) {
   const Recipe& recipe = RecipeOf(layout);
   const __m256i redMask = _mm256_set1_epi16(static_cast<short>(recipe.redMask));
@@ -109,7 +109,7 @@ __attribute__((target("avx2"))) void RowAvx2(Layout16 layout, const std::uint16_
   RowSse2(layout, source + i, target + i, count - i);
 }
 
-using RowRoutine = void (*)(Layout16, const std::uint16_t*, std::uint32_t*, int);
+using RowRoutine = void (*)(PixelLayout, const std::uint16_t*, std::uint32_t*, int);
 
 struct Kernel {
   RowRoutine routine;
@@ -130,25 +130,13 @@ Kernel& CurrentKernel() {
 
 }  // namespace
 
-bool LayoutOfMasks(std::uint32_t red, std::uint32_t green, std::uint32_t blue, Layout16& layout) {
-  if (red == 0xF800 && green == 0x07E0 && blue == 0x001F) {
-    layout = Layout16::Rgb565;
-    return true;
-  }
-  if (red == 0x7C00 && green == 0x03E0 && blue == 0x001F) {
-    layout = Layout16::Rgb555;
-    return true;
-  }
-  return false;
-}
+std::uint32_t ExpandPixel(PixelLayout layout, std::uint16_t pixel) { return TableOf(layout)[pixel]; }
 
-std::uint32_t ExpandPixel(Layout16 layout, std::uint16_t pixel) { return TableOf(layout)[pixel]; }
-
-void ExpandRow(Layout16 layout, const std::uint16_t* source, std::uint32_t* target, int count) {
+void ExpandRow(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count) {
   if (count > 0) CurrentKernel().routine(layout, source, target, count);
 }
 
-void ExpandRect(Layout16 layout, const std::uint16_t* source, int sourcePitch, std::uint32_t* target,
+void ExpandRect(PixelLayout layout, const std::uint16_t* source, int sourcePitch, std::uint32_t* target,
                 int targetPitch, int width, int height) {
   const RowRoutine routine = CurrentKernel().routine;
   if (width <= 0) return;
@@ -176,4 +164,4 @@ void ForceExpandKernel(const char* name) {
   }
 }
 
-}  // namespace vantor::platform::sdl
+}  // namespace vantor::platform

@@ -6,7 +6,8 @@
 // construction is over, and registers its destruction with atexit at that moment, which runs it
 // before the destructors of every global constructed earlier. Until then the storage is zero, a
 // closed log, so writes from the game's constructors are dropped as they would be on a closed log.
-#include "engine/debugger.h"
+#include "base/debugger.h"
+#include "base/debugger_internal.h"
 
 #include <cstdlib>
 #include <new>
@@ -41,7 +42,7 @@ void StartDebugLog() {
 }  // namespace vantor::detail
 
 Debugger::Debugger() : stream(nullptr) {
-  Open("debug.txt");
+  Open(vantor::detail::kDebugLogFile);
   if (stream != nullptr) std::fputs("* Debugging Output *\n", stream);
 }
 

@@ -2,31 +2,19 @@
 //
 // Pixels are written only while a lock is in force (`backBufferLocked`): after a failed lock,
 // or a start that never made the back surface, `backBuffer` holds no usable address and the
-// game may still draw, so every pixel operation checks the flag first. Everything written is
-// kept inside the frame's memory, `height` rows of `pitch` bytes.
-#include <algorithm>
+// game may still draw, so clear and fill go through the back buffer's view, which has no pixels
+// then.
 #include <cstring>
 
-#include "engine/debugger.h"
+#include "base/debugger.h"
+#include "engine/back_buffer_view.h"
 #include "engine/windx.h"
 #include "platform/ddraw.h"
 #include "platform/gdi.h"
 #include "platform/window_system.h"
-#include "video/blit_kernels.h"
-#include "video/pixel_format.h"
+#include "video/draw_routines.h"
 
 namespace {
-
-// The top `bits` bits of an 8-bit component, moved to `shift`.
-std::uint32_t TopBits(std::int32_t component, std::int32_t bits, std::int32_t shift) {
-  if (bits <= 0) return 0;
-  const std::int32_t top = bits <= 8 ? component >> (8 - bits) : component << (bits - 8);
-  return static_cast<std::uint32_t>(top) << shift;
-}
-
-bool FrameWritable(const WinDX& e) { return e.backBufferLocked && e.backBuffer != nullptr && e.pitch > 0; }
-
-std::uint8_t* RowStart(const WinDX& e, std::int64_t offset) { return reinterpret_cast<std::uint8_t*>(e.backBuffer) + offset; }
 
 // Shows the lost-surface box and restores both surfaces; a ViewUpdate run from inside the box
 // (the focus comes back when it closes) finds viewUpdateDepth above 0 and returns at once.
@@ -65,22 +53,7 @@ std::int32_t WinDX::UnlockBackBuffer() {
   return 1;
 }
 
-void WinDX::ClearScreen() {
-  if (!FrameWritable(*this) || height <= 0) return;
-  const std::int64_t frameBytes = static_cast<std::int64_t>(pitch) * height;
-  const std::int64_t rowStep = 2 * static_cast<std::int64_t>(width);
-  if (rowStep == pitch) {
-    std::memset(backBuffer, 0, static_cast<std::size_t>(frameBytes));
-    return;
-  }
-  // Rows spaced otherwise than the pitch (fields set by hand): each row on its own, never past
-  // the frame's memory.
-  for (std::int64_t r = 0; r < height; ++r) {
-    const std::int64_t start = rowStep * r;
-    if (start < 0 || start + pitch > frameBytes) break;
-    std::memset(RowStart(*this, start), 0, static_cast<std::size_t>(pitch));
-  }
-}
+void WinDX::ClearScreen() { vantor::video::ClearFrame(vantor::detail::BackBufferView(*this)); }
 
 void WinDX::SetColor(std::int32_t red, std::int32_t green, std::int32_t blue) {
   textRed = red;
@@ -92,25 +65,7 @@ void WinDX::SetColor(std::int32_t red, std::int32_t green, std::int32_t blue) {
 
 void WinDX::FillRectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t red,
                           std::int32_t green, std::int32_t blue) {
-  // Each component keeps as many of its top bits as the display's field has.
-  const PixelFormat& f = displayFormat;
-  const auto value = static_cast<std::uint16_t>(TopBits(red, f.redBits, f.redShift) |
-                                                TopBits(green, f.greenBits, f.greenShift) |
-                                                TopBits(blue, f.blueBits, f.blueShift));
-  if (!FrameWritable(*this) || y1 > y2 || x1 > x2) return;
-  // Kept to the frame's memory: `height` rows of `pitch` bytes.
-  const std::int64_t columns = std::min<std::int64_t>(width, pitch / 2);
-  const std::int64_t left = std::max<std::int64_t>(x1, 0);
-  const std::int64_t right = std::min<std::int64_t>(x2, columns - 1);
-  const std::int64_t top = std::max<std::int64_t>(y1, 0);
-  const std::int64_t bottom = std::min<std::int64_t>(y2, static_cast<std::int64_t>(height) - 1);
-  if (left > right || top > bottom) return;
-  const auto count = static_cast<std::size_t>(right - left + 1);
-  const auto fill = vantor::detail::ActiveKernels().fill;
-  for (std::int64_t y = top; y <= bottom; ++y) {
-    auto* row = reinterpret_cast<std::uint16_t*>(RowStart(*this, static_cast<std::int64_t>(pitch) * y));
-    fill(row + left, count, value);
-  }
+  vantor::video::FillRect(vantor::detail::BackBufferView(*this), x1, y1, x2, y2, red, green, blue);
 }
 
 std::int32_t WinDX::DrawText(std::int32_t x, std::int32_t y, const char* text) {

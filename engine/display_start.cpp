@@ -4,48 +4,20 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/debugger.h"
+#include "base/debugger.h"
+#include "base/pixel_layout.h"
+#include "engine/draw16.h"
 #include "engine/windx.h"
 #include "platform/ddraw.h"
 #include "platform/release.h"
 #include "platform/window_system.h"
-#include "video/draw16.h"
-#include "video/pixel_format.h"
+#include "video/directx_errors_internal.h"
 
 namespace {
 
-struct FailureLine {
-  std::uint32_t code;
-  const char* line;
-};
-
 // What a refused full-screen primary is logged as, before the second attempt.
-constexpr FailureLine kPrimaryFailures[] = {
-    {0x8007000Eu, "<WinDX::CreateSurface> Out of Memory\n"},
-    {0x80070057u, "<WinDX::CreateSurface> Invalid Params\n"},
-    {0x8876005Fu, "<WinDX::CreateSurface> Incompatible Primary\n"},
-    {0x88760064u, "<WinDX::CreateSurface> Invalid Caps\n"},
-    {0x88760082u, "<WinDX::CreateSurface> Invalid Object\n"},
-    {0x88760091u, "<WinDX::CreateSurface> Invalid Pixel Format\n"},
-    {0x887600B4u, "<WinDX::CreateSurface> No Alpha HW\n"},
-    {0x887600D4u, "<WinDX::CreateSurface> No Cooperate Level Set\n"},
-    {0x887600E1u, "<WinDX::CreateSurface> No Exclusive Mode\n"},
-    {0x887600E6u, "<WinDX::CreateSurface> No Flip HW\n"},
-    {0x88760154u, "<WinDX::CreateSurface> No Z-Buffer HW\n"},
-    {0x8876017Cu, "<WinDX::CreateSurface> Out Of Video Memory\n"},
-    {0x88760233u, "<WinDX::CreateSurface> No Direct Draw HW\n"},
-    {0x88760234u, "<WinDX::CreateSurface> Primary Surface Already Exists\n"},
-    {0x88760235u, "<WinDX::CreateSurface> No Emulation\n"},
-};
-
 void LogPrimaryFailure(HRESULT result) {
-  const auto code = static_cast<std::uint32_t>(result);
-  for (const FailureLine& entry : kPrimaryFailures) {
-    if (entry.code == code) {
-      DebugLog.Write(entry.line, "");
-      return;
-    }
-  }
+  if (const char* line = vantor::detail::PrimarySurfaceFailureLine(result)) DebugLog.Write(line, "");
 }
 
 void PrepareDescription(DDSURFACEDESC& description, DWORD flags, DWORD caps) {
@@ -191,26 +163,6 @@ bool WinDX::CreateSurface() {
   return true;
 }
 
-std::int32_t WinDX::GetMaskShift(std::int32_t mask) {
-  // Unsigned, so a mask with the top bit set shifts towards 0 like any other.
-  auto bits = static_cast<std::uint32_t>(mask);
-  if (bits == 0) return 0;
-  std::int32_t shift = 0;
-  while ((bits & 1u) == 0) {
-    bits >>= 1;
-    ++shift;
-  }
-  return shift;
-}
+std::int32_t WinDX::GetMaskShift(std::int32_t mask) { return vantor::MaskShift(static_cast<std::uint32_t>(mask)); }
 
-std::int32_t WinDX::GetMaskBits(std::int32_t mask) {
-  auto bits = static_cast<std::uint32_t>(mask);
-  if (bits == 0) return 0;
-  while ((bits & 1u) == 0) bits >>= 1;
-  std::int32_t count = 0;
-  while (bits != 0) {
-    bits >>= 1;
-    ++count;
-  }
-  return count;
-}
+std::int32_t WinDX::GetMaskBits(std::int32_t mask) { return vantor::MaskBits(static_cast<std::uint32_t>(mask)); }

@@ -8,21 +8,18 @@
 
 #include <cstdint>
 
-namespace vantor::platform::sdl {
+#include "base/pixel_layout.h"
 
-enum class Layout16 { Rgb565, Rgb555 };
-
-// The layout of these masks, or false when they are neither 5-6-5 nor 5-5-5.
-bool LayoutOfMasks(std::uint32_t red, std::uint32_t green, std::uint32_t blue, Layout16& layout);
+namespace vantor::platform {
 
 // One pixel, by the table: the reference every faster path must agree with.
-std::uint32_t ExpandPixel(Layout16 layout, std::uint16_t pixel);
+std::uint32_t ExpandPixel(PixelLayout layout, std::uint16_t pixel);
 
 // A row of `count` pixels. Uses AVX2 or SSE2 when the processor has them.
-void ExpandRow(Layout16 layout, const std::uint16_t* source, std::uint32_t* target, int count);
+void ExpandRow(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count);
 
 // A rectangle of `width` × `height` pixels; pitches in bytes.
-void ExpandRect(Layout16 layout, const std::uint16_t* source, int sourcePitch, std::uint32_t* target,
+void ExpandRect(PixelLayout layout, const std::uint16_t* source, int sourcePitch, std::uint32_t* target,
                 int targetPitch, int width, int height);
 
 // Which row routine ExpandRow uses ("avx2", "sse2" or "table"), and a way to force the slower ones
@@ -30,4 +27,4 @@ void ExpandRect(Layout16 layout, const std::uint16_t* source, int sourcePitch, s
 const char* ExpandKernelName();
 void ForceExpandKernel(const char* name);  // "avx2", "sse2", "table", or null for the best
 
-}  // namespace vantor::platform::sdl
+}  // namespace vantor::platform

@@ -1,23 +1,15 @@
-// Playing sounds: the engine's list of sounds with one sound buffer each, the shared format, the
-// fill of a buffer from its sound, and play, rewind and stop.
-//
-// Every buffer is made in the format of the first sound registered. A sound of another format
-// is reported and still played in the shared format, so its bytes may not fill its buffer
-// exactly; the fill therefore copies only what both the sound and the locked region hold, in
-// whole frames of the sound, and leaves the rest of the region silent.
+// The engine's sound calls: its list of sounds with one sound buffer each, the shared format,
+// the fill of a buffer from its sound, and play, rewind and stop.
 #include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <limits>
 
 #include "engine/windx.h"
 #include "platform/dsound.h"
+#include "sound/sound_buffer.h"
 #include "sound/soundx.h"
 
 namespace {
 
 constexpr int kGrowth = 10;
-constexpr int kMaxRestores = 10;
 
 // The buffer of a registered sound, or null: an index the engine never gave means no buffer.
 IDirectSoundBuffer* BufferOf(const WinDX& engine, const SoundX& sound) {
@@ -25,15 +17,6 @@ IDirectSoundBuffer* BufferOf(const WinDX& engine, const SoundX& sound) {
     return nullptr;
   }
   return engine.soundBuffers[sound.bufferIndex];
-}
-
-// Truncates toward zero; values beyond a 32-bit integer (and NaN) saturate, so that the device
-// refuses them as it refuses any value outside its range.
-LONG SaturatedLong(double value) {
-  if (std::isnan(value)) return std::numeric_limits<LONG>::min();
-  if (value >= 2147483647.0) return std::numeric_limits<LONG>::max();
-  if (value <= -2147483648.0) return std::numeric_limits<LONG>::min();
-  return static_cast<LONG>(value);
 }
 
 }  // namespace
@@ -66,22 +49,12 @@ int WinDX::AddSound(SoundX& sound) {
   }
   soundBuffers[soundCount] = nullptr;
 
-  WAVEFORMATEX format{};
-  format.wFormatTag = WAVE_FORMAT_PCM;
-  format.nChannels = static_cast<WORD>(soundChannels);
-  format.nSamplesPerSec = static_cast<DWORD>(soundRate);
-  format.nBlockAlign = static_cast<WORD>(soundBits / 8 * soundChannels);
-  format.nAvgBytesPerSec = format.nBlockAlign * static_cast<DWORD>(soundRate);
-  format.wBitsPerSample = static_cast<WORD>(soundBits);
-  format.cbSize = 0;
+  WAVEFORMATEX format = vantor::sound::SharedFormat(soundChannels, soundBits, soundRate);
 
   DSBUFFERDESC description{};
   description.dwSize = 36;
   description.dwFlags = DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
-  // Past 32 bits the size saturates, and the device refuses it as too large.
-  const std::uint64_t bufferBytes =
-      static_cast<std::uint64_t>(std::max(sound.samples, 0)) * format.nBlockAlign;
-  description.dwBufferBytes = static_cast<DWORD>(std::min<std::uint64_t>(bufferBytes, 0xFFFFFFFFu));
+  description.dwBufferBytes = vantor::sound::BufferBytesFor(sound, format.nBlockAlign);
   description.dwReserved = 0;
   description.lpwfxFormat = &format;
   description.guid3DAlgorithm = GUID{};
@@ -118,11 +91,8 @@ void WinDX::FillSoundBuffer(SoundX& sound) {
   DWORD regionBytes = 0;
   void* second = nullptr;
   DWORD secondBytes = 0;
-  HRESULT result = buffer->Lock(0, caps.dwBufferBytes, &region, &regionBytes, &second, &secondBytes, 0);
-  for (int restores = 0; result == DSERR_BUFFERLOST && restores < kMaxRestores; ++restores) {
-    buffer->Restore();
-    result = buffer->Lock(0, caps.dwBufferBytes, &region, &regionBytes, &second, &secondBytes, 0);
-  }
+  const HRESULT result =
+      vantor::sound::LockWhole(*buffer, caps.dwBufferBytes, &region, &regionBytes, &second, &secondBytes);
 
   if (result != DS_OK) {
     if (result == DSERR_BUFFERLOST) status = SOUNDLOST_FAIL;
@@ -131,12 +101,7 @@ void WinDX::FillSoundBuffer(SoundX& sound) {
     else if (result == DSERR_PRIOLEVELNEEDED) status = SOUNDPRIORITY_FAIL;
     ReportStatus();
   } else {
-    // Only what both the sound and the region hold, in whole frames of the sound; silence after.
-    const DWORD available = sound.data != nullptr ? static_cast<DWORD>(std::max(sound.bytes, 0)) : 0;
-    const DWORD copied = std::min(regionBytes, available) / frameBytes * frameBytes;
-    auto* target = static_cast<std::uint8_t*>(region);
-    if (copied > 0) std::memcpy(target, sound.data, copied);
-    std::memset(target + copied, soundBits <= 8 ? 0x80 : 0, regionBytes - copied);
+    vantor::sound::CopyIntoRegion(region, regionBytes, sound, soundBits);
     buffer->Unlock(region, regionBytes, second, secondBytes);
   }
   sound.reload = false;
@@ -157,8 +122,8 @@ void WinDX::PlaySound(SoundX& sound, bool resume, float volume, float pan) {
   IDirectSoundBuffer* buffer = BufferOf(*this, sound);
   if (buffer == nullptr) return;
   if (!resume) buffer->SetCurrentPosition(0);
-  buffer->SetVolume(SaturatedLong(static_cast<double>(volume) * 5000.0 - 5000.0));
-  buffer->SetPan(SaturatedLong(static_cast<double>(pan) * 10000.0));
+  buffer->SetVolume(vantor::sound::VolumeOf(volume));
+  buffer->SetPan(vantor::sound::PanOf(pan));
   buffer->Play(0, 0, 0);
 }
 

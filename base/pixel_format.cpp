@@ -1,0 +1,3 @@
+#include "base/pixel_format.h"
+
+PixelFormat displayFormat{};

@@ -1,3 +1,0 @@
-#include "video/pixel_format.h"
-
-PixelFormat displayFormat{};
