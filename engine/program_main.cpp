@@ -15,6 +15,6 @@ int main(int argc, char** argv) {
   }
   HINSTANCE instance = reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(1));
   const int exitCode = WinMain(instance, nullptr, commandLine.data(), SW_SHOWDEFAULT);
-  if (const auto shutdown = vantor::platform::ActiveDriver().shutdown) shutdown();
+  vantor::platform::ActiveDriver().shutdown();
   return exitCode;
 }

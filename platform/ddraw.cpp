@@ -36,10 +36,10 @@ const vantor::platform::DisplayOps& Display() { return *vantor::platform::Active
 // Asks the driver whether the device dropped the surfaces' memory since the last call.
 void PollDevice() {
   const vantor::platform::DisplayOps& display = Display();
-  if (display.takeSurfacesLost != nullptr && display.takeSurfacesLost()) vantor::platform::LoseAllSurfaces();
+  if (display.takeSurfacesLost()) vantor::platform::LoseAllSurfaces();
 }
 
-bool Fails(const char* call, HRESULT& result) { return vantor::platform::CallFails(call, result); }
+bool Fails(vantor::platform::CallName call, HRESULT& result) { return vantor::platform::CallFails(call, result); }
 
 }  // namespace
 
@@ -73,8 +73,8 @@ void IDirectDrawSurface::Present(const RECT& area) {
   if ((caps_ & DDSCAPS_PRIMARYSURFACE) == 0) return;
   const vantor::platform::DisplayOps& display = Display();
   if (attached_ != nullptr) {
-    if (display.presentFlip != nullptr) display.presentFlip(window_, Pixels());
-  } else if (display.presentScreen != nullptr) {
+    display.presentFlip(window_, Pixels());
+  } else {
     display.presentScreen(window_, Pixels(), area);
   }
 }
@@ -221,8 +221,7 @@ HRESULT IDirectDrawSurface::BltFast(DWORD x, DWORD y, IDirectDrawSurface* source
   // back, so the copy into it is left out.
   const vantor::platform::DisplayOps& display = Display();
   if ((caps_ & DDSCAPS_PRIMARYSURFACE) != 0 && attached_ == nullptr && source != this &&
-      display.presentDirect != nullptr) {
-    display.presentDirect(window_, in, sourceX, sourceY, changed);
+      display.presentDirect(window_, in, sourceX, sourceY, changed)) {
     return DD_OK;
   }
   // A copy within one surface may overlap: walk the rows away from the overlap.
@@ -290,7 +289,7 @@ HRESULT IDirectDraw::SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixe
   const auto bpp = static_cast<std::int32_t>(bitsPerPixel);
   if (w <= 0 || h <= 0 || w > kLargestSide || h > kLargestSide || bpp != 16) return DDERR_INVALIDMODE;
   const vantor::platform::DisplayOps& display = Display();
-  if (display.setDisplayMode != nullptr && !display.setDisplayMode(window_, w, h, bpp)) return DDERR_INVALIDMODE;
+  if (!display.setDisplayMode(window_, w, h, bpp)) return DDERR_INVALIDMODE;
   modeWidth_ = w;
   modeHeight_ = h;
   return DD_OK;
@@ -302,7 +301,7 @@ IDirectDrawSurface* IDirectDraw::MakeSurface(std::int32_t width, std::int32_t he
     return nullptr;
   }
   const vantor::platform::DisplayOps& display = Display();
-  std::int32_t pitch = display.surfacePitch != nullptr ? display.surfacePitch(width) : width * 2;
+  std::int32_t pitch = display.surfacePitch(width);
   pitch = std::max(pitch, width * 2);
   pitch += pitch & 1;  // rows of 16-bit pixels start on 16-bit boundaries
   // Byte offsets of rows are 32-bit values for the engine, so no surface may be larger than that.
@@ -322,14 +321,8 @@ IDirectDrawSurface* IDirectDraw::MakeSurface(std::int32_t width, std::int32_t he
   surface->width_ = width;
   surface->height_ = height;
   surface->pitch_ = pitch;
-  if (display.pixelLayout != nullptr) {
-    display.pixelLayout(surface->redMask_, surface->greenMask_, surface->blueMask_);
-  } else {
-    surface->redMask_ = 0xF800;
-    surface->greenMask_ = 0x07E0;
-    surface->blueMask_ = 0x001F;
-  }
-  const bool video = display.videoMemory != nullptr && display.videoMemory();
+  display.pixelLayout(surface->redMask_, surface->greenMask_, surface->blueMask_);
+  const bool video = display.videoMemory();
   surface->caps_ = (caps & ~DDSCAPS_VIDEOMEMORY) | (video ? DDSCAPS_VIDEOMEMORY : 0);
   surface->window_ = window_;
   surface->owner_ = this;
@@ -350,7 +343,7 @@ HRESULT IDirectDraw::CreateSurface(DDSURFACEDESC* description, IDirectDrawSurfac
   const DWORD flags = description->dwFlags;
   const DWORD caps = (flags & DDSD_CAPS) != 0 ? description->ddsCaps.dwCaps : 0;
   const vantor::platform::DisplayOps& display = Display();
-  if ((caps & DDSCAPS_VIDEOMEMORY) != 0 && !(display.videoMemory != nullptr && display.videoMemory())) {
+  if ((caps & DDSCAPS_VIDEOMEMORY) != 0 && !display.videoMemory()) {
     return DDERR_OUTOFVIDEOMEMORY;
   }
 

@@ -6,11 +6,17 @@
 // text, the mixer). A driver only answers the questions the core cannot answer alone: how big the
 // screen is, how to show a window or a frame, where device events come from, how a message box is
 // shown, and whether a platform call must fail. `sdl` is the real driver; `sim` is the test driver.
+//
+// A driver may leave any entry empty: when it is registered or set, every empty entry is filled
+// with one that does the neutral thing (no events, no message box, nothing shown, no failures), so
+// the core calls every entry without asking first.
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "platform/pixel_buffer.h"
+#include "platform/platform_calls.h"
 #include "platform/win_types.h"
 
 namespace vantor::platform {
@@ -46,12 +52,12 @@ struct DisplayOps {
   void (*presentFlip)(HWND window, const PixelBuffer& frame);
   // True once since the last call when the device lost the surfaces' contents (a renderer reset).
   bool (*takeSurfacesLost)();
-  // Windowed, optional: shows `source`'s pixels from (sourceX, sourceY) on the screen rectangle
-  // `area` (screen coordinates, already clipped to the screen) as a copy onto the screen would
-  // show them. A driver whose screen is only seen through its windows gives this, and the core
-  // then skips copying the pixels into the screen surface; null: the core copies, then calls
-  // presentScreen.
-  void (*presentDirect)(HWND window, const PixelBuffer& source, std::int32_t sourceX, std::int32_t sourceY,
+  // Windowed: shows `source`'s pixels from (sourceX, sourceY) on the screen rectangle `area`
+  // (screen coordinates, already clipped to the screen) as a copy onto the screen would show
+  // them, and returns true. A driver whose screen is only seen through its windows does this, and
+  // the core then skips copying the pixels into the screen surface. False (the neutral answer):
+  // the core copies, then calls presentScreen.
+  bool (*presentDirect)(HWND window, const PixelBuffer& source, std::int32_t sourceX, std::int32_t sourceY,
                         const RECT& area);
 };
 
@@ -65,21 +71,31 @@ struct Driver {
   const WindowOps* window;
   const DisplayOps* display;
   const SoundOps* sound;
-  // Called once when the program ends, after the main loop; may be null.
+  // Called once when the program ends, after the main loop.
   void (*shutdown)();
 };
 
-// The driver in use: the one set last, or the real one.
-const Driver& ActiveDriver();
-// Makes `driver` the active one; null goes back to the real driver.
-void SetDriver(const Driver* driver);
-// The real driver's table.
-const Driver& SdlDriver();
+// The names a driver may have, in one table (platform/driver_table.cpp): the desktop's `sdl`,
+// the tests' `sim` and the browser's `web`. The program's default is the first of them built
+// into it, or the one named by VANTOR_DRIVER.
+std::span<const std::string_view> DriverNames();
 
-// Shorthand for the fault question, for use at the top of each platform entry point.
-inline bool CallFails(std::string_view call, std::int32_t& result) {
-  const Driver& driver = ActiveDriver();
-  return driver.callFails != nullptr && driver.callFails(call, result);
-}
+// Makes `driver` known by its name (one of DriverNames()), replacing a driver of that name; false
+// for a name not in the table. The library registers its own drivers itself.
+bool RegisterDriver(const Driver* driver);
+// The registered driver of that name, with its empty entries filled, or null.
+const Driver* FindDriver(std::string_view name);
+// Makes the driver of that name the active one; false when none is registered by that name.
+bool UseDriver(std::string_view name);
+
+// The driver in use: the one set last, or the program's default.
+const Driver& ActiveDriver();
+// Makes `driver` the active one, its empty entries filled (the table it points at is copied and
+// may change later); null goes back to the program's default driver.
+void SetDriver(const Driver* driver);
+
+// Shorthand for the fault question, for use at the top of each platform entry point: `call` is
+// a name from kFallibleCalls (platform/platform_calls.h).
+inline bool CallFails(CallName call, std::int32_t& result) { return ActiveDriver().callFails(call.view(), result); }
 
 }  // namespace vantor::platform

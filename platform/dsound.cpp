@@ -45,7 +45,7 @@ HRESULT DirectSoundCreate(const GUID* /*device*/, IDirectSound** sound, void* /*
   if (deviceUsers == 0) {
     const vantor::platform::SoundOps* ops = vantor::platform::ActiveDriver().sound;
     std::uint32_t rate = 0;
-    if (ops == nullptr || !ops->openDevice(rate)) return DSERR_NODRIVER;
+    if (!ops->openDevice(rate)) return DSERR_NODRIVER;
     ops->lockDevice();
     vantor::platform::SharedMixer().SetOutputRate(rate);
     ops->unlockDevice();

@@ -45,7 +45,7 @@ WindowInfo* Live(HWND window) {
   return found == windows.end() ? nullptr : &found->second;
 }
 
-bool Fails(std::string_view call, std::int32_t& result) { return CallFails(call, result); }
+bool Fails(CallName call, std::int32_t& result) { return CallFails(call, result); }
 
 bool Matches(const MSG& message, HWND window, UINT first, UINT last) {
   if (window != nullptr && message.hwnd != window) return false;
@@ -108,7 +108,7 @@ using vantor::platform::WindowInfo;
 BOOL PeekMessageA(MSG* message, HWND window, UINT first, UINT last, UINT remove) {
   std::int32_t result = 0;
   if (message == nullptr || Fails("PeekMessageA", result)) return FALSE;
-  if (ActiveDriver().window->pumpEvents != nullptr) ActiveDriver().window->pumpEvents();
+  ActiveDriver().window->pumpEvents();
 
   auto& state = State();
   auto found = std::find_if(state.queue.begin(), state.queue.end(),
@@ -209,7 +209,7 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DW
   const HWND handle = info.handle;
   state.windows[reinterpret_cast<std::uintptr_t>(handle)] = info;
 
-  if (ActiveDriver().window->windowCreated != nullptr) ActiveDriver().window->windowCreated(handle);
+  ActiveDriver().window->windowCreated(handle);
   Deliver(handle, WM_CREATE, 0, 0);
   if (const WindowInfo* made = Live(handle)) {
     Deliver(handle, WM_SIZE, 0, MAKELPARAM(made->clientWidth, made->clientHeight));
@@ -223,7 +223,7 @@ BOOL DestroyWindow(HWND window) {
   if (Live(window) == nullptr || Fails("DestroyWindow", result)) return FALSE;
   Deliver(window, WM_DESTROY, 0, 0);
   if (Live(window) == nullptr) return TRUE;  // destroyed from inside its own WM_DESTROY
-  if (ActiveDriver().window->windowDestroyed != nullptr) ActiveDriver().window->windowDestroyed(window);
+  ActiveDriver().window->windowDestroyed(window);
   auto& state = State();
   state.windows.erase(reinterpret_cast<std::uintptr_t>(window));
   std::erase_if(state.queue, [window](const MSG& m) { return m.hwnd == window; });
@@ -243,7 +243,7 @@ BOOL ShowWindow(HWND window, int command) {
   const bool wasVisible = info->visible;
   const bool visible = command != SW_HIDE;
   info->visible = visible;
-  if (ActiveDriver().window->windowShown != nullptr) ActiveDriver().window->windowShown(window, visible);
+  ActiveDriver().window->windowShown(window, visible);
   Deliver(window, WM_SHOWWINDOW, visible ? 1 : 0, 0);
   if (visible && !wasVisible && ActiveDriver().window->foregroundWindow() == window) {
     Deliver(window, WM_ACTIVATEAPP, 1, 0);

@@ -6,16 +6,20 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 bash tools/install-deps.sh
+bash tools/check-layers
 
-# Configure, build and test one preset. The desktop tests drive real X servers and processes;
-# on a heavily loaded machine one of them has been seen to miss its start-up time, so the tests
-# that fail are run once more, and said so, before the run counts as failed.
+# Configure, build and test one preset. A failing test fails the run at once, with one
+# exception: the tests labelled xvfb drive real X servers and processes, and a display server can
+# be slow to come up on a loaded machine, so those that fail are run once more; a rerun that
+# passes is reported as such.
 run_preset() {
   cmake --preset "$1"
   cmake --build --preset "$1"
-  if ! ctest --preset "$1"; then
-    echo "test.sh: some $1 tests failed; running those once more"
+  ctest --preset "$1" --label-exclude xvfb
+  if ! ctest --preset "$1" --label-regex xvfb; then
+    echo "test.sh: $1: xvfb tests failed; running those once more"
     ctest --preset "$1" --rerun-failed
+    echo "test.sh: $1: the xvfb tests that failed passed on their rerun"
   fi
 }
 

@@ -126,7 +126,7 @@ int RunDemoChild(int /*argc*/, char** argv) {
   vantor::detail::StartDebugLog();
   HINSTANCE instance = reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(1));
   const int exitCode = WinMain(instance, nullptr, nullptr, SW_SHOWDEFAULT);
-  if (const auto shutdown = vantor::platform::ActiveDriver().shutdown) shutdown();
+  vantor::platform::ActiveDriver().shutdown();
   std::printf("demo-end %d %ld\n", exitCode, framesRun);
   return exitCode;
 }

@@ -23,7 +23,6 @@
 
 #include "platform/driver.h"
 #include "platform/pixel_expand.h"
-#include "platform/sdl/sdl_driver.h"
 #include "platform/window_system.h"
 
 namespace {
@@ -85,6 +84,16 @@ void OursWindowed(benchmark::State& state) {
   Pump();
 }
 
+// The renderer of the full-screen SDL window the driver made, found through SDL alone: the
+// benchmark sees the driver only through its table.
+SDL_Renderer* FullScreenRenderer() {
+  for (Uint32 id = 1; id < 256; ++id) {
+    SDL_Window* shown = SDL_GetWindowFromID(id);
+    if (shown != nullptr && (SDL_GetWindowFlags(shown) & SDL_WINDOW_FULLSCREEN) != 0) return SDL_GetRenderer(shown);
+  }
+  return nullptr;
+}
+
 void OursFullScreen(benchmark::State& state) {
   Frame frame(kWidth, kHeight);
   HWND window = OpenWindow(WS_POPUP, 0, 0, kWidth - 1, kHeight - 1);
@@ -93,8 +102,9 @@ void OursFullScreen(benchmark::State& state) {
     return;
   }
   // Measure the work, not the refresh: the benchmark's renderer must not wait for the blank.
-  if (SDL_Renderer* renderer = vantor::platform::sdl::FindSdlWindow(window)->renderer) SDL_RenderSetVSync(renderer, 0);
-  state.SetLabel(vantor::platform::sdl::FindSdlWindow(window)->renderer != nullptr ? "renderer" : "window surface");
+  SDL_Renderer* renderer = FullScreenRenderer();
+  if (renderer != nullptr) SDL_RenderSetVSync(renderer, 0);
+  state.SetLabel(renderer != nullptr ? "renderer" : "window surface");
   Pump();
   for (auto _ : state) Display().presentFlip(window, frame.buffer);
   DestroyWindow(window);
@@ -196,7 +206,9 @@ void PrintRatio(const std::map<std::string, double>& us, const char* ours, const
 int main(int argc, char** argv) {
   if (std::getenv("SDL_VIDEODRIVER") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 1);
   vantor::platform::SetDriver(nullptr);
-  if (!vantor::platform::sdl::EnsureVideo()) return 1;
+  int screenWidth = 0, screenHeight = 0;
+  vantor::platform::ActiveDriver().window->screenSize(screenWidth, screenHeight);  // starts the driver's video
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return 1;
   WNDCLASSA windowClass{};
   windowClass.lpfnWndProc = Procedure;
   windowClass.lpszClassName = "Bench";
@@ -228,6 +240,6 @@ int main(int argc, char** argv) {
                 (ours->second - floor->second) / limit->second, floor->second);
   }
   benchmark::Shutdown();
-  if (const auto shutdown = vantor::platform::ActiveDriver().shutdown) shutdown();
+  vantor::platform::ActiveDriver().shutdown();
   return 0;
 }

@@ -146,10 +146,11 @@ void PresentScreen(HWND window, const PixelBuffer& screen, const RECT& changed) 
 
 // The screen is only ever seen through the windows on it, so a copy onto it is shown straight
 // from the copied surface: the frame is read once, not copied and then read again.
-void PresentDirect(HWND window, const PixelBuffer& source, std::int32_t sourceX, std::int32_t sourceY,
+bool PresentDirect(HWND window, const PixelBuffer& source, std::int32_t sourceX, std::int32_t sourceY,
                    const RECT& area) {
   const SDL_Rect rect{area.left, area.top, area.right - area.left, area.bottom - area.top};
   ShowOnScreen(window, ScreenSource{source, area.left - sourceX, area.top - sourceY}, rect);
+  return true;
 }
 
 bool PrepareTexture(SdlWindow& record, int width, int height) {

@@ -15,7 +15,7 @@ void Shutdown() {
 
 }  // namespace
 
-const Driver& SdlDriver() {
+const Driver& sdl::DriverTable() {
   static const Driver driver{"sdl", NeverFails, sdl::WindowOperations(), sdl::DisplayOperations(),
                              sdl::SoundOperations(), Shutdown};
   return driver;

@@ -9,6 +9,9 @@
 
 namespace vantor::platform::sdl {
 
+// The real driver's table, registered as "sdl" (platform/driver_table.cpp).
+const Driver& DriverTable();
+
 const WindowOps* WindowOperations();
 const DisplayOps* DisplayOperations();
 const SoundOps* SoundOperations();

@@ -3,7 +3,8 @@
 //
 // The simulated driver keeps the screen in memory, records message boxes instead of blocking on
 // them, lets a test queue window messages, end the main loop after a number of frames, and make
-// any platform call fail with a chosen result code.
+// any platform call fail with a chosen result code. The display's and the audio device's controls
+// are in the two headers included here; a test includes this one.
 
 #include <cstdint>
 #include <functional>
@@ -11,6 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/platform_calls.h"
+#include "platform/sim/sim_audio.h"
+#include "platform/sim/sim_display.h"
 #include "platform/win_types.h"
 
 namespace vantor::sim {
@@ -34,7 +38,9 @@ void ClearMessageBoxes();
 void WhileMessageBoxOpen(std::function<void(const MessageBoxRecord&)> action);
 
 // Makes the named platform call (for example "CreateWindowExA" or "IDirectDrawSurface::Lock")
-// return `result` for its next `times` calls, or for every call when `times` is kAlways.
+// return `result` for its next `times` calls, or for every call when `times` is kAlways. The name
+// must be one of platform::kFallibleCalls (platform/platform_calls.h); any other name throws
+// std::invalid_argument, so a misspelt name cannot make a test pass by failing nothing.
 constexpr int kAlways = -1;
 void FailCall(std::string call, std::int32_t result, int times = kAlways);
 void ClearFailures();

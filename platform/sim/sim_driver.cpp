@@ -1,5 +1,6 @@
 // The simulated driver's table, its window service and its failure rules.
 #include <map>
+#include <stdexcept>
 #include <string>
 
 #include "platform/device_context.h"
@@ -106,7 +107,8 @@ const platform::Driver& SimDriver() {
 }  // namespace
 
 void Install() {
-  platform::SetDriver(&SimDriver());
+  platform::RegisterDriver(&SimDriver());
+  platform::UseDriver("sim");
   Reset();
 }
 
@@ -122,6 +124,9 @@ void ClearMessageBoxes() { State().boxes.clear(); }
 void WhileMessageBoxOpen(std::function<void(const MessageBoxRecord&)> action) { State().whileOpen = std::move(action); }
 
 void FailCall(std::string call, std::int32_t result, int times) {
+  if (!platform::IsFallibleCall(call)) {
+    throw std::invalid_argument("sim::FailCall: \"" + call + "\" is not a call in platform::kFallibleCalls");
+  }
   if (times == 0) return;
   State().failures[std::move(call)] = Failure{result, times};
 }

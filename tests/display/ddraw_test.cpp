@@ -8,7 +8,7 @@
 #include "platform/ddraw.h"
 #include "platform/ddraw_internal.h"
 #include "platform/device_context.h"
-#include "platform/sim/sim_display.h"
+#include "platform/sim/sim.h"
 #include "platform/window_system.h"
 #include "tests/support/sim_fixture.h"
 

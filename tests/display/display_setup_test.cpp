@@ -10,7 +10,7 @@
 #include "engine/windx.h"
 #include "platform/ddraw.h"
 #include "platform/ddraw_internal.h"
-#include "platform/sim/sim_display.h"
+#include "platform/sim/sim.h"
 #include "platform/window_system.h"
 #include "tests/support/sim_fixture.h"
 #include "engine/draw16.h"

@@ -3,7 +3,7 @@
 // a DirectDraw object, a primary and a back surface, the frame geometry and the pixel layout.
 
 #include "engine/windx.h"
-#include "platform/sim/sim_display.h"
+#include "platform/sim/sim.h"
 #include "tests/support/sim_fixture.h"
 
 namespace vantor::test {

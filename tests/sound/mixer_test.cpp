@@ -10,7 +10,6 @@
 
 #include "platform/dsound.h"
 #include "platform/sim/sim.h"
-#include "platform/sim/sim_audio.h"
 #include "tests/support/sim_fixture.h"
 
 namespace {

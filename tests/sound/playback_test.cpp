@@ -10,7 +10,6 @@
 #include "engine/windx.h"
 #include "platform/dsound.h"
 #include "platform/sim/sim.h"
-#include "platform/sim/sim_audio.h"
 #include "sound/soundx.h"
 #include "tests/sound/sound_helpers.h"
 #include "tests/support/sim_fixture.h"

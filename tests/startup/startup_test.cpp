@@ -12,7 +12,7 @@
 #include "engine/entry.h"
 #include "engine/windx.h"
 #include "platform/ddraw.h"
-#include "platform/sim/sim_display.h"
+#include "platform/sim/sim.h"
 #include "platform/window_system.h"
 #include "tests/startup/stage_trace.h"
 #include "tests/support/game_hooks.h"

@@ -7,7 +7,7 @@
 
 #include "base/debugger.h"
 #include "engine/windx.h"
-#include "platform/sim/sim_display.h"
+#include "platform/sim/sim.h"
 #include "platform/window_system.h"
 #include "tests/support/sim_fixture.h"
 

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Copies the source tree, plants one fault at a time and expects tools/check-layers to name it
+# with its file and line; the clean copy must pass.
+set -uo pipefail
+source_root=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+
+fresh_copy() {
+  rm -rf "$work/tree" && mkdir "$work/tree"
+  (cd "$source_root" && find . -path ./build -prune -o -path ./.git -prune -o -type f \
+    \( -name '*.h' -o -name '*.cpp' -o -name 'CMakeLists.txt' \) -print | tar -cf - -T -) |
+    tar -xf - -C "$work/tree"
+}
+
+# expect_fault FILE LINE-TEXT EXPECTED: appends LINE-TEXT to FILE and expects EXPECTED in the report.
+expect_fault() {
+  fresh_copy
+  printf '%s\n' "$2" >> "$work/tree/$1"
+  local line
+  line=$(wc -l < "$work/tree/$1")
+  if output=$(bash "$source_root/tools/check-layers" "$work/tree" 2>&1); then
+    echo "FAIL: check-layers passed with '$2' planted in $1"
+    failed=1
+  elif ! grep -F "$1:$line: " <<< "$output" | grep -qF "$3"; then
+    echo "FAIL: planted '$2' in $1:$line; expected '$3', got:"
+    echo "$output"
+    failed=1
+  fi
+}
+
+fresh_copy
+if ! bash "$source_root/tools/check-layers" "$work/tree"; then
+  echo "FAIL: the clean copy does not pass"
+  failed=1
+fi
+
+expect_fault files/file.cpp '#include "engine/windx.h"' 'includes engine/windx.h, a floor above files/'
+expect_fault base/fatal.cpp '#include "platform/driver.h"' 'includes platform/driver.h, a floor above base/'
+expect_fault video/draw_routines.cpp '#include "sound/soundx.h"' 'includes sound/soundx.h: video/ and sound/ are siblings'
+expect_fault platform/ddraw.cpp '#include "platform/sdl/sdl_driver.h"' 'only the table of drivers'
+expect_fault platform/sdl/sdl_window.cpp '#include "platform/sim/sim.h"' 'the sdl driver reaches into the sim driver'
+expect_fault engine/frame.cpp '#include "platform/sim/sim.h"' "only platform/ includes a driver's headers"
+expect_fault tests/display/ddraw_test.cpp '#include "platform/sim/sim_display.h"' 'through platform/sim/sim.h'
+expect_fault files/file.h 'void LoseAllSurfaces();' 'declares a test hook'
+expect_fault files/file.h 'namespace vantor::detail {}' 'opens an internal namespace'
+expect_fault files/file.h '#include "base/debugger_internal.h"' 'which is not installed'
+
+if ((failed)); then exit 1; fi
+echo "planted faults: each named with its file and line"
