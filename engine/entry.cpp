@@ -4,9 +4,21 @@
 #include "engine/windx.h"
 #include "platform/window_system.h"
 
+namespace {
+
+// A start that left the game without a window or a display failed: the program says so with
+// exit code 1 when it ends, so that scripts and CI see it. A failed sound start is not such a
+// failure: the game runs as it should, only silent.
+bool StartFailed(std::int32_t status) {
+  return status != INIT_COMPLETE && status != SOUNDINIT_FAILED && status != SOUNDCOOP_FAILED;
+}
+
+}  // namespace
+
 int WinMain(HINSTANCE instance, HINSTANCE /*previousInstance*/, char* /*commandLine*/, int showCommand) {
   Vantor.SetInstance(instance, showCommand);
   initialize();
+  const bool startFailed = StartFailed(Vantor.status);
   if (Vantor.status != INIT_COMPLETE) {
     Vantor.ReportStatus();
     // With no window there is nothing the user could close to end the program: end it here,
@@ -25,5 +37,5 @@ int WinMain(HINSTANCE instance, HINSTANCE /*previousInstance*/, char* /*commandL
     }
   }
   Vantor.CleanUp();
-  return static_cast<int>(message.wParam);
+  return startFailed ? 1 : static_cast<int>(message.wParam);
 }

@@ -22,6 +22,7 @@
 
 #include "platform/pixel_expand.h"
 #include "platform/sdl/sdl_driver.h"
+#include "platform/settings.h"
 #include "platform/window_system.h"
 
 namespace vantor::platform::sdl {
@@ -29,10 +30,7 @@ namespace {
 
 bool surfacesLost = false;
 
-bool Uses555() {
-  const char* chosen = std::getenv("VANTOR_PIXEL_LAYOUT");
-  return chosen != nullptr && std::strcmp(chosen, "555") == 0;
-}
+bool Uses555() { return ChosenSetting("VANTOR_PIXEL_LAYOUT", {"565", "555"}, "a pixel layout", "565") == 1; }
 
 void PixelLayout(std::uint32_t& red, std::uint32_t& green, std::uint32_t& blue) {
   if (Uses555()) {

@@ -8,10 +8,12 @@
 // or never get it), the shown main window counts as the foreground, so that frames are presented.
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <map>
 
 #include "platform/sdl/sdl_driver.h"
+#include "platform/settings.h"
 #include "platform/window_system.h"
 
 namespace vantor::platform::sdl {
@@ -39,13 +41,20 @@ void Close(SdlWindow& record) {
   record.window = nullptr;
 }
 
+// What the title bar and the task list show: the window's title, or the program's name when the
+// title is empty (the engine's own windows have none), so that a game's window is never nameless.
+const char* ShownTitle(const WindowInfo& info) {
+  if (!info.title.empty()) return info.title.c_str();
+  return program_invocation_short_name != nullptr ? program_invocation_short_name : "";
+}
+
 // The SDL window of a shown window of ours, at its client area's place and size.
 SDL_Window* OpenWindowFor(const WindowInfo& info) {
   Uint32 flags = SDL_WINDOW_SHOWN;
   if ((info.style & WS_POPUP) != 0) flags |= SDL_WINDOW_BORDERLESS;
   const int width = info.clientWidth > 0 ? info.clientWidth : 1;
   const int height = info.clientHeight > 0 ? info.clientHeight : 1;
-  return SDL_CreateWindow(info.title.c_str(), info.x + info.frameLeft, info.y + info.frameTop, width, height, flags);
+  return SDL_CreateWindow(ShownTitle(info), info.x + info.frameLeft, info.y + info.frameTop, width, height, flags);
 }
 
 // How full screen is shown: through a renderer (a graphics card scales the frame and the present
@@ -55,10 +64,11 @@ SDL_Window* OpenWindowFor(const WindowInfo& info) {
 enum class FullScreenPath { Choose, Renderer, Surface };
 
 FullScreenPath ChosenFullScreenPath() {
-  const char* chosen = SDL_getenv("VANTOR_FULLSCREEN_PATH");
-  if (chosen != nullptr && SDL_strcmp(chosen, "renderer") == 0) return FullScreenPath::Renderer;
-  if (chosen != nullptr && SDL_strcmp(chosen, "surface") == 0) return FullScreenPath::Surface;
-  return FullScreenPath::Choose;
+  switch (ChosenSetting("VANTOR_FULLSCREEN_PATH", {"renderer", "surface"}, "a full-screen path", "the driver's choice")) {
+    case 0: return FullScreenPath::Renderer;
+    case 1: return FullScreenPath::Surface;
+    default: return FullScreenPath::Choose;
+  }
 }
 
 // SDL counts every OpenGL renderer as accelerated, also Mesa's software rasterizers.
@@ -221,7 +231,7 @@ bool MakeFullScreen(HWND window, int frameWidth, int frameHeight) {
   if (record.window != nullptr && (record.usesSurface || record.renderer != nullptr)) Close(record);
   if (record.window == nullptr) {
     record = SdlWindow{};
-    record.window = SDL_CreateWindow(info->title.c_str(), 0, 0, desktop.w, desktop.h,
+    record.window = SDL_CreateWindow(ShownTitle(*info), 0, 0, desktop.w, desktop.h,
                                      SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS);
   }
   record.handle = window;

@@ -109,7 +109,7 @@ TEST_F(MainLoopTest, CompleteStartShowsNoReportAndWritesNoLogLine) {
 
 TEST_F(MainLoopTest, FailedStartWithoutAWindowEndsRightAfterTheReport) {
   SetGame([] { DebugLog.Open("debug.txt"); }, nullptr);  // never calls Initialize
-  EXPECT_EQ(RunEntry(), 0);
+  EXPECT_EQ(RunEntry(), 1) << "a failed start ends with exit code 1";
   ASSERT_EQ(vantor::sim::MessageBoxes().size(), 1u);
   EXPECT_NE(vantor::sim::MessageBoxes()[0].text.find("Error: NO_INIT"), std::string::npos);
   EXPECT_EQ(vantor::test::RunCalls(), 0);

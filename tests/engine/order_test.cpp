@@ -30,7 +30,7 @@ TEST_F(OrderTest, GameGlobalsLiveInsideTheEngineAndOutsideTheLog) {
   EXPECT_EQ(output,
             "constructed: engine ready, log not yet open\n"
             "destroyed: log closed, engine table entry 42\n");
-  EXPECT_EQ(exitStatus, 0) << "a failed start with no window must end the program";
+  EXPECT_EQ(exitStatus, 1) << "a failed start with no window must end the program, with exit code 1";
   EXPECT_EQ(DebugText(), "* Debugging Output *\nVantor Error: NO_INIT (User did not initialize Vantor)\n  ");
   // With no display the message box goes to standard error.
   EXPECT_NE(ReadFile("stderr.txt").find("Error: NO_INIT (User did not initialize Vantor)"), std::string::npos);

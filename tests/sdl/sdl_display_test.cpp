@@ -227,5 +227,19 @@ TEST_F(SdlDisplayModeTest, TheLayoutIsChosenByTheEnvironment) {
   EXPECT_EQ(Display().surfacePitch(800), 1600);
 }
 
+TEST_F(SdlDisplayModeTest, AnUnknownLayoutIsNamedOnStderrAndTheDefaultIsUsed) {
+  std::uint32_t red = 0, green = 0, blue = 0;
+  setenv("VANTOR_PIXEL_LAYOUT", "rgb555", 1);
+  ::testing::internal::CaptureStderr();
+  Display().pixelLayout(red, green, blue);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  unsetenv("VANTOR_PIXEL_LAYOUT");
+  EXPECT_EQ(red, 0xF800u);
+  EXPECT_EQ(green, 0x07E0u);
+  EXPECT_EQ(said,
+            "vantor: VANTOR_PIXEL_LAYOUT=rgb555 is not a pixel layout of this program (accepted: 565, 555); "
+            "using 565\n");
+}
+
 }  // namespace
 }  // namespace vantor::test

@@ -51,6 +51,13 @@ TEST_F(SdlWindowTest, AWindowAppearsOnlyWhenShownWithItsClientAreaAndTitle) {
   EXPECT_NE(SDL_GetWindowFlags(FindSdlWindow(popup)->window) & SDL_WINDOW_BORDERLESS, 0u);
 }
 
+TEST_F(SdlWindowTest, AWindowWithoutATitleShowsTheProgramsName) {
+  HWND window = Open(WS_SYSMENU, 0, 0, 206, 127, "");
+  ASSERT_NE(FindSdlWindow(window), nullptr);
+  EXPECT_STREQ(SDL_GetWindowTitle(FindSdlWindow(window)->window), program_invocation_short_name);
+  EXPECT_STRNE(program_invocation_short_name, "");
+}
+
 TEST_F(SdlWindowTest, HidingAndDestroyingFollowTheWindow) {
   HWND window = Open(WS_SYSMENU, 10, 10, 206, 127);
   SDL_Window* shown = FindSdlWindow(window)->window;

@@ -300,9 +300,54 @@ TEST_F(StartupTest, FailedDepthCheckIsReportedAndTheProgramEnds) {
   vantor::sim::SetScreen(1024, 768, 32);
   vantor::test::SetGame([] { Vantor.Initialize(0, 320, 200); }, nullptr);
   vantor::sim::EndLoopAfterFrames(100);
-  EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, SW_SHOWNORMAL), 0);
+  EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, SW_SHOWNORMAL), 1) << "a failed start ends with exit code 1";
   ASSERT_EQ(vantor::sim::MessageBoxes().size(), 1u);
   EXPECT_EQ(DebugText(), kStarted + "Vantor Error: BPP_FAILED (Screen depth not supported)\n  ");
 }
+
+// --- Exit codes after the start ----------------------------------------------------------------
+
+struct ExitCase {
+  const char* name;
+  std::int32_t fullscreen;
+  const char* failingCall;  // null: nothing fails
+  std::int32_t result;  // what the failing call returns
+  bool callsInitialize;
+  int exitCode;
+};
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
+
+class ExitCodeTest : public StartupTest, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(ExitCodeTest, AStartWithoutWindowOrDisplayEndsWithOneAfterItsReport) {
+  const ExitCase& c = GetParam();
+  if (c.failingCall != nullptr) vantor::sim::FailCall(c.failingCall, c.result);
+  static std::int32_t fullscreen;
+  fullscreen = c.fullscreen;
+  if (c.callsInitialize) {
+    vantor::test::SetGame([] { Vantor.Initialize(fullscreen, 320, 200); }, nullptr);
+  } else {
+    vantor::test::SetGame([] {}, nullptr);
+  }
+  vantor::sim::EndLoopAfterFrames(5);
+  EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, SW_SHOWNORMAL), c.exitCode) << "status " << Vantor.status;
+  EXPECT_EQ(vantor::sim::MessageBoxes().size(), c.failingCall != nullptr || !c.callsInitialize ? 1u : 0u)
+      << "a failed start is reported, whatever its exit code";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, ExitCodeTest,
+    ::testing::Values(ExitCase{"Complete", 0, nullptr, 0, true, 0},
+                      ExitCase{"CompleteFullScreen", 1, nullptr, 0, true, 0},
+                      ExitCase{"NeverInitialized", 0, nullptr, 0, false, 1},
+                      ExitCase{"NoWindowClass", 0, "RegisterClassA", 0, true, 1},
+                      ExitCase{"NoWindow", 0, "CreateWindowExA", 0, true, 1},
+                      ExitCase{"NoDisplay", 0, "DirectDrawCreate", kRefused, true, 1},
+                      ExitCase{"NoDisplayMode", 1, "IDirectDraw::SetDisplayMode", kRefused, true, 1},
+                      ExitCase{"NoSurface", 0, "IDirectDraw::CreateSurface", kRefused, true, 1},
+                      // The Parts let a game without sound run on: it ends as a complete start does.
+                      ExitCase{"NoSoundDevice", 0, "DirectSoundCreate", kRefused, true, 0},
+                      ExitCase{"NoSoundLevel", 0, "IDirectSound::SetCooperativeLevel", kRefused, true, 0}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -1,0 +1,16 @@
+# A game that takes Vantor in this way gets the library and nothing else of Vantor's: no
+# simulated driver, tests, tools, fuzzers, benchmarks or demo.
+function(vantor_targets_below dir out)
+  get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    vantor_targets_below("${sub}" more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+vantor_targets_below("${VANTOR_SOURCE}" vantor_targets)
+if(NOT vantor_targets STREQUAL "vantor")
+  message(FATAL_ERROR "add_subdirectory(vantor) made the targets '${vantor_targets}', expected only 'vantor'")
+endif()
+message(STATUS "Vantor's targets here: ${vantor_targets}")
