@@ -1,0 +1,339 @@
+// Paddle: knock the bricks out of the wall with a ball, and keep the ball from falling past you.
+//
+//   Arrow keys or the mouse move the paddle; Space or a click starts and serves; Escape quits.
+//
+// Every drawing kind has its part: the background tile, the bricks and the paddle are plain, the
+// ball is masked, its trail is alpha-blended and the sparks of a broken brick are additive. The
+// sprites and sounds are in assets/, made by tools/make_paddle_assets.cpp.
+//
+// PADDLE_SCRIPT=1 plays by itself for tests: a fixed time step, and the keys pressed by a script
+// through the engine's own input state: it starts the game, follows the ball for a while, then
+// lets it fall until the game is over, and quits, printing a line of what happened.
+#include <vantor.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#ifndef PADDLE_ASSETS
+#define PADDLE_ASSETS "assets"
+#endif
+
+namespace {
+
+constexpr int kWidth = 480, kHeight = 360;
+constexpr int kColumns = 10, kRows = 4;
+constexpr int kBrickW = 40, kBrickH = 16, kGap = 4, kWallLeft = 22, kWallTop = 56;
+constexpr int kPaddleW = 64, kPaddleH = 12, kPaddleY = 326;
+constexpr int kBall = 12, kGlow = 24, kSpark = 16;
+constexpr int kTrail = 6, kSparks = 48;
+constexpr float kPaddleSpeed = 380.0f;
+
+enum class Screen { Title, Playing, Over };
+
+struct Spark {
+  float x, y, vx, vy, life;  // life in seconds; 0 is gone
+};
+
+Image tile, paddleImage, ballImage, glowImage, sparkImage;
+Image brickImages[kRows];
+SoundX bounceSound, brickSound, loseSound, startSound;
+
+Screen screen = Screen::Title;
+bool bricks[kRows][kColumns];
+int bricksLeft = 0;
+int score = 0, lives = 3;
+float paddleX = (kWidth - kPaddleW) / 2.0f;
+float ballX = 0, ballY = 0, ballVX = 0, ballVY = 0;
+bool ballServed = false;
+float trailX[kTrail], trailY[kTrail], trailClock = 0;
+Spark sparks[kSparks];
+int lastMouseX = -1;
+bool spaceWasDown = false, buttonWasDown = false;
+std::chrono::steady_clock::time_point lastFrame;
+
+// The scripted player, for tests.
+bool scripted = false;
+int frame = 0;
+std::string screensSeen = "title";
+
+std::string Asset(const char* name) { return std::string(PADDLE_ASSETS) + "/" + name; }
+
+void LoadImage(Image& image, const char* name, int kind) {
+  ImageFile file;
+  file.Load(Asset(name).c_str(), &image, kind);
+}
+
+void LoadSound(SoundX& sound, const char* name) { sound.LoadWav(Asset(name).c_str()); }
+
+float Pan(float x) { return std::clamp(2.0f * x / kWidth - 1.0f, -1.0f, 1.0f); }
+
+void Play(SoundX& sound, float x) { Vantor.PlaySound(sound, false, 0.8f, Pan(x)); }
+
+void ResetWall() {
+  for (auto& row : bricks) std::fill(std::begin(row), std::end(row), true);
+  bricksLeft = kRows * kColumns;
+}
+
+void PlaceBallOnPaddle() {
+  ballServed = false;
+  ballX = paddleX + kPaddleW / 2.0f;
+  ballY = kPaddleY - kBall / 2.0f - 1;
+  for (int i = 0; i < kTrail; ++i) {
+    trailX[i] = ballX;
+    trailY[i] = ballY;
+  }
+}
+
+void StartGame() {
+  ResetWall();
+  score = 0;
+  lives = 3;
+  for (Spark& s : sparks) s.life = 0;
+  PlaceBallOnPaddle();
+  screen = Screen::Playing;
+  screensSeen += ">play";
+  Play(startSound, kWidth / 2.0f);
+}
+
+void Serve() {
+  ballServed = true;
+  const float speed = 240.0f + 4.0f * (kRows * kColumns - bricksLeft);
+  ballVX = speed * 0.45f * (paddleX + kPaddleW / 2.0f < kWidth / 2.0f ? 1.0f : -1.0f);
+  ballVY = -std::sqrt(speed * speed - ballVX * ballVX);
+}
+
+void Burst(float x, float y) {
+  int made = 0;
+  for (Spark& s : sparks) {
+    if (s.life > 0) continue;
+    const float angle = 0.7f * static_cast<float>(made) + 0.3f * static_cast<float>(score % 7);
+    s = Spark{x, y, 90.0f * std::cos(angle), 90.0f * std::sin(angle) - 40.0f, 0.5f};
+    if (++made == 8) break;
+  }
+}
+
+// --- Input -------------------------------------------------------------------------------------
+
+// Presses and releases keys as a player would, through the engine's input state.
+void Script() {
+  auto hold = [](int key, bool down) {
+    if (down) Vantor.KeyDown(static_cast<std::uint8_t>(key));
+    else Vantor.KeyUp(static_cast<std::uint8_t>(key));
+  };
+  static int overSince = -1;
+  if (screen == Screen::Over && overSince < 0) overSince = frame;
+  hold(VK_SPACE, overSince < 0 && (frame == 10 || (frame > 10 && frame % 40 == 0)));
+  const bool steering = frame < 400;
+  const float centre = paddleX + kPaddleW / 2.0f;
+  hold(VK_LEFT, steering ? ballX < centre - 8 : true);
+  hold(VK_RIGHT, steering && ballX > centre + 8);
+  hold(VK_ESCAPE, (overSince >= 0 && frame > overSince + 30) || frame > 3000);
+}
+
+// True once for each press of Space or the left button.
+bool StartPressed() {
+  const bool space = Vantor.GetKey(VK_SPACE) != 0;
+  const bool button = Vantor.GetMouseButton() == 1;
+  const bool pressed = (space && !spaceWasDown) || (button && !buttonWasDown);
+  spaceWasDown = space;
+  buttonWasDown = button;
+  return pressed;
+}
+
+void MovePaddle(float dt) {
+  if (Vantor.GetKey(VK_LEFT)) paddleX -= kPaddleSpeed * dt;
+  if (Vantor.GetKey(VK_RIGHT)) paddleX += kPaddleSpeed * dt;
+  const int mouseX = Vantor.GetMouseX();
+  if (!scripted && mouseX != lastMouseX) {
+    if (lastMouseX >= 0) paddleX = static_cast<float>(mouseX) - kPaddleW / 2.0f;
+    lastMouseX = mouseX;
+  }
+  paddleX = std::clamp(paddleX, 0.0f, static_cast<float>(kWidth - kPaddleW));
+}
+
+// --- The ball ----------------------------------------------------------------------------------
+
+void HitBricks() {
+  const int column = static_cast<int>(std::floor((ballX - kWallLeft) / (kBrickW + kGap)));
+  const int row = static_cast<int>(std::floor((ballY - kWallTop) / (kBrickH + kGap)));
+  if (column < 0 || column >= kColumns || row < 0 || row >= kRows || !bricks[row][column]) return;
+  bricks[row][column] = false;
+  --bricksLeft;
+  score += 10 * (kRows - row);
+  ballVY = -ballVY;
+  const float x = kWallLeft + column * (kBrickW + kGap) + kBrickW / 2.0f;
+  const float y = kWallTop + row * (kBrickH + kGap) + kBrickH / 2.0f;
+  Burst(x, y);
+  Play(brickSound, x);
+  if (bricksLeft == 0) {
+    screen = Screen::Over;
+    screensSeen += ">over";
+  }
+}
+
+void MoveBall(float dt) {
+  if (!ballServed) {
+    PlaceBallOnPaddle();
+    return;
+  }
+  ballX += ballVX * dt;
+  ballY += ballVY * dt;
+  const float r = kBall / 2.0f;
+  if (ballX < r) { ballX = r; ballVX = std::fabs(ballVX); Play(bounceSound, ballX); }
+  if (ballX > kWidth - r) { ballX = kWidth - r; ballVX = -std::fabs(ballVX); Play(bounceSound, ballX); }
+  if (ballY < r) { ballY = r; ballVY = std::fabs(ballVY); Play(bounceSound, ballX); }
+  // The paddle sends the ball back at an angle that depends on where it struck.
+  if (ballVY > 0 && ballY + r >= kPaddleY && ballY + r <= kPaddleY + kPaddleH && ballX >= paddleX - r &&
+      ballX <= paddleX + kPaddleW + r) {
+    const float speed = std::hypot(ballVX, ballVY);
+    const float offset = std::clamp((ballX - (paddleX + kPaddleW / 2.0f)) / (kPaddleW / 2.0f), -1.0f, 1.0f);
+    ballVX = speed * 0.75f * offset;
+    ballVY = -std::sqrt(speed * speed - ballVX * ballVX);
+    Play(bounceSound, ballX);
+  }
+  HitBricks();
+  if (ballY > kHeight + kBall) {
+    Play(loseSound, ballX);
+    if (--lives == 0) {
+      screen = Screen::Over;
+      screensSeen += ">over";
+    }
+    PlaceBallOnPaddle();
+  }
+  // The trail keeps the ball's places a sixtieth of a second apart.
+  trailClock += dt;
+  if (trailClock >= 1.0f / 60.0f) {
+    trailClock = 0;
+    for (int i = kTrail - 1; i > 0; --i) {
+      trailX[i] = trailX[i - 1];
+      trailY[i] = trailY[i - 1];
+    }
+    trailX[0] = ballX;
+    trailY[0] = ballY;
+  }
+}
+
+void MoveSparks(float dt) {
+  for (Spark& s : sparks) {
+    if (s.life <= 0) continue;
+    s.x += s.vx * dt;
+    s.y += s.vy * dt;
+    s.vy += 240.0f * dt;
+    s.life -= dt;
+  }
+}
+
+// --- Drawing -----------------------------------------------------------------------------------
+
+void DrawScene() {
+  Vantor.LockBackBuffer();
+  Vantor.DrawTiled(0, 0, &tile);
+  for (int row = 0; row < kRows; ++row) {
+    for (int column = 0; column < kColumns; ++column) {
+      if (bricks[row][column]) {
+        Vantor.DrawPlain(kWallLeft + column * (kBrickW + kGap), kWallTop + row * (kBrickH + kGap),
+                         &brickImages[row]);
+      }
+    }
+  }
+  if (screen == Screen::Playing) {
+    for (int i = kTrail - 1; i > 0; --i) {
+      Vantor.DrawAlpha(static_cast<int>(trailX[i]) - kGlow / 2, static_cast<int>(trailY[i]) - kGlow / 2, &glowImage);
+    }
+    Vantor.DrawMasked(static_cast<int>(ballX) - kBall / 2, static_cast<int>(ballY) - kBall / 2, &ballImage);
+  }
+  Vantor.DrawPlain(static_cast<int>(paddleX), kPaddleY, &paddleImage);
+  for (const Spark& s : sparks) {
+    if (s.life > 0) Vantor.DrawAdditive(static_cast<int>(s.x) - kSpark / 2, static_cast<int>(s.y) - kSpark / 2, &sparkImage);
+  }
+  Vantor.UnlockBackBuffer();
+}
+
+void Centred(int y, const char* text) {
+  // DejaVu Sans at the library's size: about 7 pixels a character.
+  Vantor.DrawText(kWidth / 2 - static_cast<int>(std::string(text).size()) * 7 / 2, y, text);
+}
+
+void DrawTexts() {
+  char line[64];
+  Vantor.SetColor(255, 255, 255);
+  std::snprintf(line, sizeof line, "Score %d", score);
+  Vantor.DrawText(10, 8, line);
+  std::snprintf(line, sizeof line, "Lives %d", lives);
+  Vantor.DrawText(kWidth - 70, 8, line);
+  if (screen == Screen::Title) {
+    Vantor.SetColor(255, 220, 120);
+    Centred(170, "PADDLE");
+    Vantor.SetColor(220, 220, 220);
+    Centred(200, "Arrow keys or the mouse move the paddle");
+    Centred(220, "Space or a click starts; Escape quits");
+  } else if (screen == Screen::Over) {
+    Vantor.SetColor(255, 220, 120);
+    Centred(170, bricksLeft == 0 ? "You cleared the wall!" : "Game over");
+    Vantor.SetColor(220, 220, 220);
+    std::snprintf(line, sizeof line, "Final score %d", score);
+    Centred(200, line);
+    Centred(220, "Space or a click plays again; Escape quits");
+  } else if (!ballServed) {
+    Vantor.SetColor(220, 220, 220);
+    Centred(250, "Space or a click serves");
+  }
+}
+
+}  // namespace
+
+void initialize() {
+  Vantor.Initialize(0, kWidth, kHeight);
+  scripted = std::getenv("PADDLE_SCRIPT") != nullptr;
+  LoadImage(tile, "tile.tif", DRAW_PLAIN);
+  LoadImage(paddleImage, "paddle.tif", DRAW_PLAIN);
+  const char* brickFiles[kRows] = {"brick_red.tif", "brick_orange.tif", "brick_green.tif", "brick_blue.tif"};
+  for (int row = 0; row < kRows; ++row) LoadImage(brickImages[row], brickFiles[row], DRAW_PLAIN);
+  LoadImage(ballImage, "ball.tif", DRAW_MASKED);
+  LoadImage(glowImage, "glow.tif", DRAW_ALPHA);
+  LoadImage(sparkImage, "spark.tif", DRAW_ADDITIVE);
+  LoadSound(bounceSound, "bounce.wav");
+  LoadSound(brickSound, "brick.wav");
+  LoadSound(loseSound, "lose.wav");
+  LoadSound(startSound, "start.wav");
+  ResetWall();
+  PlaceBallOnPaddle();
+  lastFrame = std::chrono::steady_clock::now();
+}
+
+void run() {
+  const auto now = std::chrono::steady_clock::now();
+  float dt = std::chrono::duration<float>(now - lastFrame).count();
+  lastFrame = now;
+  if (scripted) {
+    dt = 1.0f / 60.0f;
+    Script();
+  }
+  dt = std::min(dt, 1.0f / 30.0f);
+  ++frame;
+
+  const bool start = StartPressed();
+  MovePaddle(dt);
+  if (screen == Screen::Playing) {
+    if (start && !ballServed) Serve();
+    MoveBall(dt);
+  } else if (start) {
+    StartGame();
+  }
+  MoveSparks(dt);
+
+  DrawScene();
+  DrawTexts();
+  Vantor.ViewUpdate();
+
+  if (Vantor.GetKey(VK_ESCAPE)) {
+    if (scripted) {
+      std::printf("paddle: %d frames, score %d, lives %d, screens %s\n", frame, score, lives, screensSeen.c_str());
+    }
+    Vantor.Quit();
+  }
+}
