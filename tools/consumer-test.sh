@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds games outside this repository the ways users do: against an installed Vantor with
 # find_package and with pkg-config, and from a local checkout with FetchContent and
-# add_subdirectory. Each game runs headless for a few frames and must end by itself with 0.
+# add_subdirectory, and the paddle example with its own CMakeLists.txt. Each game runs headless for a few frames and must end by itself with 0.
 #   consumer-test.sh BUILD_DIR   (a configured and built tree of this repository)
 set -euo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -22,6 +22,13 @@ cmake --install "$build" --prefix "$work/prefix" >/dev/null
 cmake -S "$repo/tests/install/hello" -B "$work/installed" -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
 cmake --build "$work/installed" -j 4 >/dev/null
 run_game find_package "$work/installed/hello"
+
+# The paddle game with its own CMakeLists.txt, as a player who downloaded it would build it.
+cmake -S "$repo/examples/paddle" -B "$work/paddle" -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
+cmake --build "$work/paddle" -j 4 >/dev/null
+paddle_out="$(cd "$work" && PADDLE_SCRIPT=1 timeout -k 5 60 "$work/paddle/paddle")"
+echo "paddle: $paddle_out"
+case "$paddle_out" in *"lives 0, screens title>play>over"*) ;; *) echo "paddle: unexpected output" >&2; exit 1 ;; esac
 
 # The package carries the project's version, in both its CMake and its pkg-config form.
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
