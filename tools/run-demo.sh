@@ -28,12 +28,13 @@ fi
 buildlog="$(mktemp)"
 trap 'rm -f "$buildlog"' EXIT
 progress() {  # make's lines start with the share of the build done: "[ 42%] Building CXX object ..."
-  local shown="" line
+  local shown=-1 line
   while IFS= read -r line; do
-    if [[ "$line" =~ ^\[\ *([0-9]+)%\]\ (Building|Linking) ]] && [ "${BASH_REMATCH[1]}" != "$shown" ]; then
-      [ -n "$shown" ] || echo "run-demo: building the circle benchmark and the library (release preset)"
-      shown="${BASH_REMATCH[1]}"
-      echo "run-demo:   $shown% built"
+    # One line for each further tenth of the way (make's shares can step back between targets).
+    if [[ "$line" =~ ^\[\ *([0-9]+)%\]\ (Building|Linking) ]] && [ "$((BASH_REMATCH[1] / 10))" -gt "$shown" ]; then
+      [ "$shown" -ge 0 ] || echo "run-demo: building the circle benchmark and the library (release preset)"
+      shown="$((BASH_REMATCH[1] / 10))"
+      echo "run-demo:   ${BASH_REMATCH[1]}% built"
     fi
   done
 }
