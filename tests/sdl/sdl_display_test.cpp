@@ -227,6 +227,20 @@ TEST_F(SdlDisplayModeTest, TheLayoutIsChosenByTheEnvironment) {
   EXPECT_EQ(Display().surfacePitch(800), 1600);
 }
 
+TEST_F(SdlDisplayModeTest, AnUnknownFullScreenPathIsNamedOnStderrAndTheDriversChoiceIsUsed) {
+  setenv("VANTOR_FULLSCREEN_PATH", "gpu", 1);
+  HWND window = Open(WS_POPUP, 0, 0, 319, 199);
+  ::testing::internal::CaptureStderr();
+  const bool shown = Display().setDisplayMode(window, 320, 200, 16);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  unsetenv("VANTOR_FULLSCREEN_PATH");
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(FindSdlWindow(window)->renderer, nullptr) << "the dummy driver's choice: the window surface";
+  EXPECT_EQ(said,
+            "vantor: VANTOR_FULLSCREEN_PATH=gpu is not a full-screen path of this program (accepted: renderer, "
+            "surface); using the driver's choice\n");
+}
+
 TEST_F(SdlDisplayModeTest, AnUnknownLayoutIsNamedOnStderrAndTheDefaultIsUsed) {
   std::uint32_t red = 0, green = 0, blue = 0;
   setenv("VANTOR_PIXEL_LAYOUT", "rgb555", 1);
