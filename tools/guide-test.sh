@@ -11,7 +11,8 @@
 #   frames N            wait for N presented frames, then close the window (default 3); with 0
 #                       the program must end by itself
 #   pixel X Y = R G B   the colour of frame N there (each component within 8 of R, G, B)
-#   stdout TEXT         standard output holds TEXT;  stderr TEXT: likewise standard error
+#   stdout TEXT         standard output holds TEXT;  stderr TEXT: likewise standard error;
+#                       log TEXT: likewise the debug log, debug.txt
 #   exit CODE           the program's exit code (default 0)
 #   build cmake         build with the block after <!-- file CMakeLists.txt --> and find_package
 #   -->
@@ -126,6 +127,7 @@ run_recipe() {
         close_to "$got" "$want" || fail "pixel ($x, $y) is $got, expected $want"
         ;;
       stdout) grep -qF -- "$rest" "$dir/stdout.txt" || fail "standard output lacks '$rest': $(head -c 300 "$dir/stdout.txt")" ;;
+      log) grep -qF -- "$rest" "$dir/debug.txt" 2>/dev/null || fail "debug.txt lacks '$rest'" ;;
       stderr) grep -qF -- "$rest" "$dir/stderr.txt" || fail "standard error lacks '$rest': $(head -c 300 "$dir/stderr.txt")" ;;
     esac
   done <"$dir/checks"
