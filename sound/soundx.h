@@ -21,7 +21,7 @@ class SoundX {
   /// Not assignable.
   SoundX& operator=(const SoundX&) = delete;
 
-  /// Loads the named WAV file (RIFF WAVE, uncompressed PCM, 8 or 16 bits, mono or stereo, any rate)
+  /// Loads the named WAV file (RIFF WAVE, uncompressed PCM, 8 or 16 bits, one or more channels)
   /// into the record, replacing earlier data; the samples stay as the file holds them. Returns true
   /// when loaded. False for a file whose format cannot be played (not PCM, not 8 or 16 bits per
   /// sample, no channels, or a rate of 0); the record is then unchanged. A missing file, and one that
