@@ -87,7 +87,7 @@ for xml_file in sorted(glob.glob(os.path.join(xml_dir, "*.xml"))):
         if kind in ("class", "struct", "union", "file") and path in headers and not described(compound):
             problems.append(f"{path}:{line}: {kind} {name} has no comment")
         for member in compound.iter("memberdef"):
-            if member.get("prot") not in ("public", None):
+            if member.get("prot") not in ("public", None) or member.get("kind") == "friend":
                 continue
             mpath, mline = where(member)
             if mpath not in headers:
