@@ -21,8 +21,9 @@ installed_headers() {
   cmake_lists |
     while read -r list; do
       dir=$(dirname "$list")
-      tr '\n' ' ' < "$list" | grep -oE 'FILE_SET[[:space:]]+HEADERS[^)]*' |
-        sed -E 's/.*[[:space:]]FILES[[:space:]]+//' | tr ' ' '\n' | grep -E '\.h$' |
+      # A list without headers is no failure (grep answers 1 there).
+      { tr '\n' ' ' < "$list" | grep -oE 'FILE_SET[[:space:]]+HEADERS[^)]*' || true; } |
+        sed -E 's/.*[[:space:]]FILES[[:space:]]+//' | tr ' ' '\n' | { grep -E '\.h$' || true; } |
         while read -r header; do
           if [[ $dir == . ]]; then echo "$header"; else echo "$dir/$header"; fi
         done
