@@ -306,8 +306,9 @@ class WinDX {
   /// white). Only the low byte of each value is used. The text colour starts black.
   void SetColor(std::int32_t red, std::int32_t green, std::int32_t blue);
   /// Fills the rectangle with corners (x1, y1) and (x2, y2), both inclusive, in frame pixels.
-  /// The colour is 8-bit components, 0 to 255 each, converted to the display's layout by keeping each
-  /// component's top bits (on 5-6-5, (255, 255, 255) gives 0xFFFF). Nothing is drawn when y1 > y2 or
+  /// The colour is 8-bit components, 0 to 255 each (not checked: other values spill into the
+  /// neighbouring fields), converted to the display's layout by keeping each component's top bits
+  /// (on 5-6-5, (255, 255, 255) gives 0xFFFF). Nothing is drawn when y1 > y2 or
   /// x1 > x2. The rectangle is cut to the frame (not to the clip rectangle). Needs the lock.
   void FillRectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t red,
                      std::int32_t green, std::int32_t blue);
