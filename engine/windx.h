@@ -34,7 +34,8 @@ using ImageRoutine = std::int32_t (*)(std::int32_t x, std::int32_t y, Image* ima
 /// answer false or 0; the calls themselves never end the program.
 class WinDX {
  public:
-  /// Zero-fills every field, then sets `status` to `NO_INIT` and the requested size to -1 × -1. The
+  /// Sets `status` to `NO_INIT`, the requested size to -1 × -1, and the table and sound lists to
+  /// empty; every other field keeps the zero the library fills the engine's storage with first. The
   /// library makes the one engine itself, before any global of the game; a game never constructs one.
   WinDX();
   /// Frees the table of saturated sums (`addTable`); the display and sound objects go in `CleanUp`.
