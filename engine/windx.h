@@ -321,8 +321,8 @@ class WinDX {
   std::int32_t DrawText(std::int32_t x, std::int32_t y, const char* text);
   /// Shows the frame: in full screen the back buffer becomes visible; windowed, the back buffer is
   /// copied to the window's place on the screen. Call it once at the end of every frame, after the
-  /// unlock. Nothing is shown while the view is inactive (`active` not 1) or the window is not in the
-  /// foreground. Returns 1, or 0 when a windowed copy was refused because the previous one is still in
+  /// unlock (while the lock holds nothing is shown). Nothing is shown either while the view is
+  /// inactive (`active` not 1) or the window is not in the foreground. Returns 1, or 0 when a windowed copy was refused because the previous one is still in
   /// progress, or lost surfaces could not be restored (a windowed copy that meets lost surfaces shows
   /// a message box first).
   std::int32_t ViewUpdate();
