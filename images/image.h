@@ -90,9 +90,11 @@ class Image {
   void SetFlags(std::uint8_t bits);
 
   // --- Buffers -------------------------------------------------------------------------------
-  /// New buffers for width × height pixels of the format `flagBits` gives; any non-zero flags
-  /// also give a new alpha plane. Sizes that overflow or cannot be had leave no buffers and a
-  /// size of 0 × 0.
+  /// New buffers for `newWidth` × `newHeight` pixels of the format `flagBits` gives
+  /// (`GetBytesPerPixel`), zero-filled, replacing the old ones; any non-zero flags also give a new
+  /// alpha plane (flags 0 keep the old plane). Stores the size and `flags` = `flagBits`; `kind` is
+  /// left as it was. Sizes that are negative, overflow or cannot be had leave no buffers and a
+  /// size of 0 × 0 (an image every drawing call draws as nothing).
   void Allocate(std::int32_t newWidth, std::int32_t newHeight, std::uint8_t flagBits);
   /// `Allocate(newWidth, newHeight, flagBits)`; returns the image. Leaves `kind` as it was.
   Image& Create(std::int32_t newWidth, std::int32_t newHeight, std::uint8_t flagBits);
