@@ -11,7 +11,9 @@ class Debugger {
   Debugger();
   /// Closes the file.
   ~Debugger();
+  /// Not copyable: the log owns its file.
   Debugger(const Debugger&) = delete;
+  /// Not assignable.
   Debugger& operator=(const Debugger&) = delete;
 
   /// Closes any open file, then opens `name` afresh for reading and writing, emptied. On failure

@@ -15,69 +15,169 @@ class IDirectDrawSurface;
 class IDirectSound;
 class IDirectSoundBuffer;
 
-/// Slot 1: plots one pixel at (x, y) in the colour (red, green, blue).
+/// A slot-1 routine: plots one pixel at frame point (x, y). `red`, `green` and `blue` are field
+/// values of the display's layout (`displayFormat`: 0 to 31 for a 5-bit field, 0 to 63 for a 6-bit
+/// field), shifted into place unscaled. Returns 1 when it ran.
 using PlotRoutine = std::int32_t (*)(std::int32_t x, std::int32_t y, std::int32_t red, std::int32_t green,
                                      std::int32_t blue);
-/// Slots 2 to 5: draws an image with its top-left pixel at (x, y).
+/// A slot 2 to 5 routine: draws `image` with its top-left pixel at frame point (x, y), clipped to
+/// the clip rectangle. Returns 0 when the image is missing or was prepared for another kind (status
+/// 33 is reported), else 1, whether or not anything was visible.
 using ImageRoutine = std::int32_t (*)(std::int32_t x, std::int32_t y, Image* image);
 
-/// The engine. Plain public fields, in the documented order; reached through `Vantor`.
+/// The engine: every piece of the library's run-time state, in plain public fields, and every call
+/// a game makes. There is exactly one, the global `Vantor`; a game calls `Vantor.Initialize(...)`,
+/// `Vantor.DrawMasked(...)` and so on.
+///
+/// Most fields are set by the library and are there to be read; the calls are the game's interface.
+/// Start-up stages and run-time errors store a status code in `status` (see `StatusCode`) and
+/// answer false or 0; the calls themselves never end the program.
 class WinDX {
  public:
+  /// Sets `status` to `NO_INIT`, the requested size to -1 × -1, and the table and sound lists to
+  /// empty; every other field keeps the zero the library fills the engine's storage with first. The
+  /// library makes the one engine itself, before any global of the game; a game never constructs one.
   WinDX();
+  /// Frees the table of saturated sums (`addTable`); the display and sound objects go in `CleanUp`.
   ~WinDX();
+  /// Not copyable: there is one engine.
   WinDX(const WinDX&) = delete;
+  /// Not assignable: there is one engine.
   WinDX& operator=(const WinDX&) = delete;
 
   // --- Fields --------------------------------------------------------------------------------
+  /// Valid only between a successful `LockBackBuffer` and the next `UnlockBackBuffer`: row r starts
+  /// `pitch` × r bytes after it, and each pixel is a 16-bit value in the display's layout
+  /// (`displayFormat`). It keeps its last value after an unlock; do not write through it then.
   std::uint16_t* backBuffer;           ///< first pixel of the back surface while it is locked
+  /// `rowOffset[i]` is `pitch` × i, for rows 0 to `height` inclusive; filled by display setup.
   std::vector<std::int32_t> rowOffset; ///< byte offset of each row, entries 0 to `height`
+  /// Rows of the frame (the back surface), set by display setup.
   std::int32_t height;                 ///< frame height in rows
+  /// Before display setup, the frame width the window stage chose; afterwards `pitch` / 2, the 16-bit
+  /// pixels of one row of the back surface including any padding at its end. The clip rectangle keeps
+  /// the chosen width.
   std::int32_t width;                  ///< frame width; after display setup, pixels per row
+  /// Bytes from one row of the back surface to the next.
   std::int32_t pitch;                  ///< bytes per row of the back surface
+  /// The routine `DrawPixel` calls (`Plot16`); null until display setup, and then `DrawPixel` answers 0.
   PlotRoutine plotRoutine;             ///< slot 1
+  /// The routine `DrawPlain` and `DrawTiled` call (`Draw16`); null until display setup.
   ImageRoutine drawRoutine;            ///< slot 2: plain images
+  /// The routine `DrawMasked` calls (`DrawMasked16`); null until display setup.
   ImageRoutine drawMaskedRoutine;      ///< slot 3: masked images
+  /// The routine `DrawAlpha` calls (`DrawAlpha16`); null until display setup.
   ImageRoutine drawAlphaRoutine;       ///< slot 4: alpha images
+  /// The routine `DrawAdditive` calls (`DrawAdd16`); null until display setup.
   ImageRoutine drawAddRoutine;         ///< slot 5: additive images
+  /// The program's instance handle, stored by the program entry (`SetInstance`) and given to the
+  /// window class and windows.
   HINSTANCE instance;
+  /// How the main window is first shown (a `SW_*` value), stored by the program entry.
   std::int32_t showCommand;
+  /// The status code of the last start-up stage that ran or of the last run-time error (`StatusCode`,
+  /// 0 to 33). 19 (`INIT_COMPLETE`) after a complete start; read it with `GetStatus`.
   std::int32_t status;
+  /// The `fullscreen` argument of `Initialize`: 1 asks for full screen, any other value for a window.
   std::int32_t fullscreenRequest;
+  /// The `xres` argument of `Initialize`, in pixels; -1 before it is called.
   std::int32_t requestedWidth;
+  /// The `yres` argument of `Initialize`, in pixels; -1 before it is called.
   std::int32_t requestedHeight;
+  /// 1 while running full screen, any other value windowed; copied from `fullscreenRequest` when the
+  /// window is made.
   std::int32_t fullscreen;
+  /// Width of the screen (the desktop) in pixels, read when the window is made.
   std::int32_t screenWidth;
+  /// Height of the screen in pixels, read when the window is made.
   std::int32_t screenHeight;
+  /// The screen's bits per pixel, read when the window is made; the start goes on only at 16.
   std::int32_t depth;
+  /** \var WinDX::clipTop
+      Top row of the clip rectangle, inclusive; see `clipLeft`. */
+  /** \var WinDX::clipRight
+      Right column of the clip rectangle, inclusive; see `clipLeft`. */
+  /** \var WinDX::clipBottom
+      Bottom row of the clip rectangle, inclusive; see `clipLeft`. */
+  /// Left column of the clip rectangle. The image routines draw only inside it (and inside the frame);
+  /// the window stage sets it to (0, 0, w − 1, h − 1) for the w × h frame it chose, and `SetClipRect`
+  /// changes it.
   std::int32_t clipLeft, clipTop, clipRight, clipBottom;  ///< clip rectangle, all bounds inclusive
+  /// Bytes of the back buffer: `height` × `width` × 2, set by display setup.
   std::int32_t bufferSize;
+  /** \var WinDX::windowY
+      Screen row of the window's client area; see `windowX`. */
+  /// Screen column of the window's client area: where a windowed `ViewUpdate` copies the frame. Set
+  /// by display setup, by window moves and by `SetViewPosition`.
   std::int32_t windowX, windowY;  ///< screen position of the window's client area
+  /// The window's client rectangle in screen coordinates, as display setup found it.
   RECT windowRect;
+  /// 1 while the view may be presented: set when the application is activated, when the window gets
+  /// the focus after a complete start, and at the end of display setup; 0 when it loses the focus.
   std::int32_t active;
+  /// The main window; null until the window stage creates it. See `GetMainWindow`.
   HWND window;
+  /** \var WinDX::textGreen
+      Green component of the text colour as passed to `SetColor`; see `textRed`. */
+  /** \var WinDX::textBlue
+      Blue component of the text colour as passed to `SetColor`; see `textRed`. */
+  /// Red component of the text colour as passed to `SetColor`, unchanged (8-bit components, 0 to 255
+  /// meant; other values are kept here but only their low byte reaches `textColor`).
   std::int32_t textRed, textGreen, textBlue;
+  /// The text colour as `DrawText` uses it: the low byte of each `SetColor` component, packed. Black
+  /// (0) until `SetColor` is called.
   std::uint32_t textColor;  ///< red | green << 8 | blue << 16
+  /// Characters waiting in `charBuffer`, 0 to 1000.
   std::int32_t charCount;
+  /// Typed characters (Windows-1252 bytes), oldest first; `GetChar` takes the newest.
   char charBuffer[1000];
+  /// Indexed by virtual-key code (`VK_*`, letters and digits by their upper-case character): 1 while
+  /// the key is held, else 0. Read it with `GetKey`.
   std::uint8_t keyState[256];
+  /** \var WinDX::mouseY
+      Mouse row in client coordinates (pixels from the top of the frame); see `GetMouseY`. */
+  /// Mouse column in client coordinates (pixels from the left of the frame); see `GetMouseX`.
   std::int32_t mouseX, mouseY;
+  /** \var WinDX::lastMouseY
+      `mouseY` before the latest mouse move. */
+  /// `mouseX` before the latest mouse move.
   std::int32_t lastMouseX, lastMouseY;
+  /// 1 while a mouse button is held, else 0.
   std::int32_t mouseDown;
+  /// The button pressed last: 1 left, 2 right, 16 middle; 0 after any button is released, even while
+  /// another one is still held. See `GetMouseButton`.
   std::int32_t mouseButton;
+  /// Set to 1 by every mouse move; the library never clears it, so a game that wants to know about
+  /// new moves clears it itself.
   std::int32_t mouseMoved;
+  /// True once the sound start succeeded; while false every play, rewind and stop does nothing.
   bool soundReady;
+  /// The 32 × 32 table of saturated 5-bit sums built by `BuildAddTable`: entry [j × 32 + i] is
+  /// min(i + j, 31). Null until built; owned by the engine.
   std::uint16_t* addTable;
+  /// The display object; null until display setup makes it and after `CleanUp`.
   IDirectDraw* directDraw;
+  /// The primary surface: the screen when windowed, the visible half of the flip chain in full
+  /// screen. Null until display setup and after `CleanUp`.
   IDirectDrawSurface* frontSurface;
+  /// The back surface the game draws into (see `LockBackBuffer`). Null until display setup and after
+  /// `CleanUp`.
   IDirectDrawSurface* backSurface;
+  /// The sound object, holding the audio device open; null until the sound start and after `CleanUp`.
   IDirectSound* directSound;
+  /// Samples per second of every playback buffer: the rate of the first sound registered.
   std::int32_t soundRate;
+  /// Bits per sample of every playback buffer: those of the first sound registered.
   std::int32_t soundBits;
+  /// Channels of every playback buffer: those of the first sound registered.
   std::int32_t soundChannels;
+  /// Sounds registered so far; also the index the next one gets.
   std::int32_t soundCount;
+  /// Entries allocated in `sounds` and `soundBuffers` (grown by 10 at a time).
   std::int32_t soundCapacity;
+  /// The registered sounds, by registration index. The engine does not own them.
   SoundX** sounds;
+  /// One playback buffer per registered sound, parallel to `sounds`; null where creation failed.
   IDirectSoundBuffer** soundBuffers;
 
   // --- State of our own beyond the documented fields -----------------------------------------
@@ -85,87 +185,243 @@ class WinDX {
   std::int32_t viewUpdateDepth; ///< ViewUpdate calls in progress (a message box can nest one)
 
   // --- Status and report ---------------------------------------------------------------------
+  /// The current status code (`StatusCode`): 19 (`INIT_COMPLETE`) after a complete start, the code of
+  /// the failing stage after a failed one, or the code of the last run-time error.
   std::int32_t GetStatus();
+  /// Shows the failure report for the current status: a message box titled "Vantor" with the code
+  /// line and the advice (`StatusCodeLine`, `StatusAdvice`), waiting until the user closes it, then
+  /// the line "Vantor <code line>" in the debug log. Never ends the program, never changes `status`.
+  /// Without a display the box goes to standard error instead and returns at once.
   void ReportStatus();
+  /// Stores `code` in `status`, then `ReportStatus`. The library raises its run-time errors this way.
   void ReportError(std::int32_t code);
+  /// Stops and releases every playback buffer and the sound object, then releases the back surface,
+  /// the primary and the display object. Called by the program entry when the main loop ends; a
+  /// second call does nothing. Always returns true.
   bool CleanUp();
+  /// Releases the back surface, the primary and the display object, in that order, where they exist,
+  /// and sets each to null. Always returns true.
   bool ReleaseDisplay();
 
   // --- Entry ---------------------------------------------------------------------------------
+  /// Stores the program's instance handle and the show command (`SW_*`); the program entry calls it.
   void SetInstance(HINSTANCE instance, std::int32_t showCommand);
+  /// Asks the main loop to end: the current `run` completes, the messages already waiting are
+  /// delivered, then `CleanUp` runs and the program exits with code 0. May be called at any time.
   void Quit();
 
   // --- Start-up ------------------------------------------------------------------------------
+  /// The start call; a game calls it once, from `initialize()`.
+  ///
+  /// \param fullscreen 1 for full screen; any other value (0, false) for a window.
+  /// \param xres frame width in pixels. Windowed, 0 or less takes the screen's width, and a width
+  /// larger than the screen's fails with `REQSIZE_FAILED`; in full screen the frame is scaled to fit
+  /// the screen, letterboxed.
+  /// \param yres frame height in pixels, likewise.
+  /// \return true when the window, display and sound all started (status 19). On false `status`
+  /// holds the failing stage's code, which the program entry reports once `initialize()` has
+  /// returned; after a failed sound start (23 or 24) the game still runs, without sound.
+  ///
+  /// Opens "debug.txt" afresh and logs the start and its end there. Calling it twice fails (status 1).
   bool Initialize(std::int32_t fullscreen, std::int32_t xres, std::int32_t yres);
+  /// The window stage group of `Initialize`: `InitClass`, `InitWindow`, `ShowWin`, stopping at the
+  /// first that fails; true when all three succeed.
   bool StartWindow();
+  /// The display stage group of `Initialize`: `InitDirectDraw`, then `CreateSurface`. On success it
+  /// also drops every character typed during the start and returns true.
   bool StartDisplay();
+  /// The sound stage of `Initialize`: opens the audio device. False with status 23
+  /// (`SOUNDINIT_FAILED`) when there is none, 24 (`SOUNDCOOP_FAILED`) when it refuses the window; on
+  /// success sets `soundReady` and leaves the status as it was.
   bool StartSound();
 
   // --- Window and input ----------------------------------------------------------------------
+  /// Registers the window class "Vantor". False with status 1 on failure, else status 2.
   bool InitClass();
+  /// Checks the screen (16 bits per pixel, else status 22; windowed, the requested size must fit,
+  /// else 21), chooses the frame size and the clip rectangle, measures the window frame with a hidden
+  /// window (3 when it cannot be made) and creates the main window, centred when windowed (5 when it
+  /// cannot be made). True with status 6.
   bool InitWindow();
+  /// Shows and updates the main window; false with status 7 when the update fails, else status 8.
   bool ShowWin();
+  /// 1 while the key with virtual-key code `key` is held, else 0. Letters and digits are their
+  /// upper-case characters ('A', '7'), other keys the `VK_*` constants; a code outside 0 to 255 gives 0.
   std::uint8_t GetKey(std::int32_t key);
+  /// Marks the key `key` as held. The window procedure calls it for each key press; a game may call it
+  /// to simulate one.
   void KeyDown(std::uint8_t key);
+  /// Marks the key `key` as released.
   void KeyUp(std::uint8_t key);
+  /// Pushes a typed character. When 1000 are already waiting the character is dropped and
+  /// "WinDX: Keyboard buffer overflow." is written to the debug log.
   void AddChar(char ch);
+  /// Takes the most recently typed character that is still waiting, or 0 when none is. Characters come
+  /// out newest first (a stack): typing a, b, c gives c, b, a. They are Windows-1252 bytes; Enter
+  /// gives 13, Backspace 8, Tab 9, Escape 27.
   char GetChar();
+  /// Records a mouse move to client point (x, y): the old position goes to `lastMouseX`,
+  /// `lastMouseY`, and `mouseMoved` is set.
   void MouseMove(std::int32_t x, std::int32_t y);
+  /// Records a button press: `mouseDown` 1 and `mouseButton` = `button` (1 left, 2 right, 16 middle).
   void MouseDown(std::int32_t button);
+  /// Records a button release: `mouseDown` and `mouseButton` 0.
   void MouseUp();
+  /// The mouse column in client coordinates: pixels from the left edge of the frame.
   std::int32_t GetMouseX();
+  /// The mouse row in client coordinates: pixels from the top edge of the frame.
   std::int32_t GetMouseY();
+  /// The button pressed last: 1 left, 2 right, 16 middle, 0 once any button is released.
   std::int32_t GetMouseButton();
+  /// How far the latest mouse move went down, in pixels (`mouseY` − `lastMouseY`; negative upwards).
+  /// There is no horizontal counterpart: take `mouseX` − `lastMouseX`.
   float GetMouseDY();
+  /// Sets `active`: 1 lets `ViewUpdate` present, anything else makes it skip presenting.
   void SetActive(std::int32_t flag);
 
   // --- Display setup -------------------------------------------------------------------------
+  /// The first display stage: makes the display object (status 9 on failure, 10 on success) and sets
+  /// its cooperative level, exclusive in full screen (11 on failure, 12 on success).
   bool InitDirectDraw();
+  /// The second display stage: in full screen sets the display mode (13 / 14) and makes a flip chain;
+  /// windowed, a primary and an off-screen back surface of the frame size (15 when the primary cannot
+  /// be made, 17 when the back surface cannot). Then reads the geometry and the pixel layout, installs
+  /// the 16-bit drawing routines, logs where the surfaces live, and ends with status 19 and `active` 1.
   bool CreateSurface();
+  /// The index of the lowest set bit of a colour mask (11 for 0xF800); 0 for a mask of 0.
   std::int32_t GetMaskShift(std::int32_t mask);
+  /// The number of bits of a contiguous colour mask (5 for 0xF800, 6 for 0x07E0); 0 for a mask of 0.
   std::int32_t GetMaskBits(std::int32_t mask);
 
   // --- Frame buffer and view -----------------------------------------------------------------
+  /// Locks the back surface for pixel drawing: `backBuffer` then points at its first pixel. Call it
+  /// at the start of a frame, before `ClearScreen`, `FillRectangle`, `DrawPixel` and the image calls.
+  /// False when the lock fails (status 20, `LOCK_FAILED`, reported at once) or when the start never
+  /// made a back surface (nothing reported); the pixel calls then draw nothing until a lock succeeds.
   bool LockBackBuffer();
+  /// Ends the lock so that text can be drawn and the frame shown. Always returns 1, also without a lock.
   std::int32_t UnlockBackBuffer();
+  /// Sets every pixel of the back buffer to 0 (black), row padding included. Needs the lock.
   void ClearScreen();
+  /// The colour of later `DrawText` calls, as 8-bit components: 0 to 255 each (255, 255, 255 is
+  /// white). Only the low byte of each value is used. The text colour starts black.
   void SetColor(std::int32_t red, std::int32_t green, std::int32_t blue);
+  /// Fills the rectangle with corners (x1, y1) and (x2, y2), both inclusive, in frame pixels.
+  /// The colour is 8-bit components, 0 to 255 each (not checked: other values spill into the
+  /// neighbouring fields), converted to the display's layout by keeping each component's top bits
+  /// (on 5-6-5, (255, 255, 255) gives 0xFFFF). Nothing is drawn when y1 > y2 or
+  /// x1 > x2. The rectangle is cut to the frame (not to the clip rectangle). Needs the lock.
   void FillRectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t red,
                      std::int32_t green, std::int32_t blue);
+  /// Draws `text` (zero-terminated, Windows-1252) with the top-left corner of its line at frame point
+  /// (x, y), in the `SetColor` colour, transparent behind the glyphs, in the library's TrueType font
+  /// (about 16 pixels per line). Call it after `UnlockBackBuffer`: while the lock holds nothing is
+  /// drawn, "WinDX::DrawText: Unable to get device context handle." is logged and 0 returned. Returns
+  /// 1 when drawn; 0 also when the start never made a back surface.
   std::int32_t DrawText(std::int32_t x, std::int32_t y, const char* text);
+  /// Shows the frame: in full screen the back buffer becomes visible; windowed, the back buffer is
+  /// copied to the window's place on the screen. Call it once at the end of every frame, after the
+  /// unlock (while the lock holds nothing is shown). Nothing is shown either while the view is
+  /// inactive (`active` not 1) or the window is not in the foreground. Returns 1, or 0 when a windowed copy was refused because the previous one is still in
+  /// progress, or lost surfaces could not be restored (a windowed copy that meets lost surfaces shows
+  /// a message box first).
   std::int32_t ViewUpdate();
+  /// Sets the screen position a windowed `ViewUpdate` copies to (`windowX`, `windowY`). Window moves
+  /// set it too.
   void SetViewPosition(std::int32_t x, std::int32_t y);
+  /// Sets the clip rectangle, all four bounds inclusive frame pixels, stored unchanged. The image
+  /// calls draw only inside it (and never outside the frame); `FillRectangle`, `DrawPixel` and
+  /// `DrawText` ignore it.
   void SetClipRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
+  /// `width`: pixels per row of the back buffer (`pitch` / 2) once the display is set up.
   std::int32_t GetWidth();
+  /// `height`: rows of the back buffer.
   std::int32_t GetHeight();
+  /// `pitch`: bytes from one row of the back buffer to the next.
   std::int32_t GetPitch();
+  /// `backBuffer`: the first 16-bit pixel of the back buffer, usable only while the lock holds. Pixels
+  /// are in the display's layout (`displayFormat`); row r starts `GetPitch()` × r bytes further.
   std::uint16_t* GetBackBuffer();
+  /// The main window's handle (`window`); null before the window stage.
   HWND GetMainWindow();
 
   // --- Image drawing -------------------------------------------------------------------------
+  /// Plots one pixel at frame point (x, y). The colour is field values of the display's layout, not
+  /// 8-bit components: red and blue 0 to 31, green 0 to 63 on 5-6-5 (0 to 31 on 5-5-5), shifted into
+  /// place unscaled. Points outside the frame are skipped; the clip rectangle is not used. Needs the
+  /// lock. Returns 1, or 0 before display setup.
   std::int32_t DrawPixel(std::int32_t x, std::int32_t y, std::int32_t red, std::int32_t green, std::int32_t blue);
+  /// Copies a `DRAW_PLAIN` image with its top-left pixel at frame point (x, y), clipped to the clip
+  /// rectangle. Returns 1 (also when nothing is visible or no lock holds); 0 when `image` is null or
+  /// was prepared for another kind, which reports status 33 (`IMAGEUSE_FAILED`) in a message box,
+  /// once per call; 0 before display setup.
   std::int32_t DrawPlain(std::int32_t x, std::int32_t y, Image* image);
+  /// Draws a `DRAW_MASKED` image at (x, y), clipped: its pixels of 0 are holes. Results and failures
+  /// as `DrawPlain`.
   std::int32_t DrawMasked(std::int32_t x, std::int32_t y, Image* image);
+  /// Blends a `DRAW_ALPHA` image at (x, y), clipped, through its alpha plane (as prepared by
+  /// `Image::PrepareForKind`). An image without an alpha plane draws nothing. Results and failures as
+  /// `DrawPlain`.
   std::int32_t DrawAlpha(std::int32_t x, std::int32_t y, Image* image);
+  /// Adds a `DRAW_ADDITIVE` image at (x, y), clipped, to the frame field by field, each field
+  /// saturating at its maximum; pixels of 0 leave the frame as it is. An image without an alpha plane
+  /// draws nothing. Results and failures as `DrawPlain`.
   std::int32_t DrawAdditive(std::int32_t x, std::int32_t y, Image* image);
+  /// Clips `image` placed at (x, y) to the clip rectangle and the frame. On true, `destOffset` is the
+  /// first visible pixel's index in the back buffer (rows of `width` pixels), `sourceOffset` its index
+  /// in the image, and `visibleWidth` × `visibleHeight` the visible part. False (outputs unchanged)
+  /// when nothing is visible or `image` is null.
   bool ClipImage(std::int32_t x, std::int32_t y, Image* image, std::int32_t& destOffset, std::int32_t& sourceOffset,
                  std::int32_t& visibleWidth, std::int32_t& visibleHeight);
+  /// Fills the frame with copies of a `DRAW_PLAIN` image laid edge to edge, scrolled so that frame
+  /// point (0, 0) shows the pattern's point (x, y); each tile goes through `DrawPlain`, so every tile
+  /// of another kind reports status 33. A null image reports 33 once; an empty one draws nothing.
+  /// Always returns 1.
   std::int32_t DrawTiled(std::int32_t x, std::int32_t y, Image* image);
+  /// Divides x by `tileWidth` into `column` and `offsetX`, and y by `tileHeight` into `row` and
+  /// `offsetY`, so that quotient × tile + remainder is the value; a negative value gives a remainder
+  /// of 1 to the tile size (−32 by 32 gives −2 and 32). A tile size of 0 gives four zeros.
   void TileDivide(std::int32_t x, std::int32_t y, std::int32_t tileWidth, std::int32_t tileHeight,
                   std::int32_t& column, std::int32_t& row, std::int32_t& offsetX, std::int32_t& offsetY);
+  /// Builds (or refills in place) `addTable`, the 32 × 32 table of saturated 5-bit sums. No drawing
+  /// call needs it; it is there for a game's own pixel code.
   void BuildAddTable();
 
   // --- Sound ---------------------------------------------------------------------------------
+  /// Registers a sound and creates its playback buffer; returns its index. `PlaySound` does this on
+  /// first use, so a game rarely calls it. The first sound registered fixes the format of every
+  /// buffer; a sound whose channels, bits or rate differ reports status 26 (`SOUNDMATCH_FAILED`) once
+  /// per difference and plays in that shared format anyway. A buffer that cannot be made reports 25.
   int AddSound(SoundX& sound);
+  /// Copies the sound's samples into its playback buffer, registering it first when it has none. Reports
+  /// 27 when the buffer's size cannot be read, 28 when it does not match the sound (the rest is
+  /// filled with silence), 29 to 32 when the buffer cannot be locked.
   void FillSoundBuffer(SoundX& sound);
+  /// Plays `sound` once, at its last volume and pan. `resume` false starts from the beginning, true
+  /// goes on from where it stopped. Does nothing without sound (`soundReady` false) or when its buffer
+  /// could not be made. Errors are those of `AddSound` and `FillSoundBuffer`, reported at once.
   void PlaySound(SoundX& sound, bool resume);
+  /// As `PlaySound(sound, resume)`, with a volume and a pan.
+  ///
+  /// \param sound the sound to play; the engine keeps a pointer to it from now on.
+  /// \param resume false starts from the beginning, true goes on from where it stopped.
+  /// \param volume 1 full level, 0 is 50 dB quieter, −1 is 100 dB quieter (silent); values outside
+  /// −1 to 1 are refused by the device, which keeps the old volume.
+  /// \param pan −1 full left, 0 centre, 1 full right; values outside −1 to 1 are refused likewise.
   void PlaySound(SoundX& sound, bool resume, float volume, float pan);
+  /// Moves the sound's play position to its beginning; a playing sound goes on playing from there.
+  /// Registers and fills the sound as `PlaySound` does; does nothing without sound.
   void RewindSound(SoundX& sound);
+  /// Stops the sound where it is (`PlaySound` with `resume` true goes on from there). Does nothing for
+  /// a sound that was never played or without sound.
   void StopSound(SoundX& sound);
 };
 
-/// The engine. Constructed before any global of the game, destroyed after all of them.
+/// The engine. Constructed before any global of the game and destroyed after all of them, so a
+/// game's globals may use it in their constructors and destructors.
 extern WinDX& Vantor;
 
-/// The window procedure registered with the window class.
+/// The window procedure of the class "Vantor": turns window messages into engine state (keys,
+/// typed characters, mouse, window position, the active flag; closing the window ends the main
+/// loop), then passes every message to `DefWindowProcA` and returns its result.
 LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

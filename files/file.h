@@ -43,7 +43,9 @@ class File {
   File(const char* name, std::int32_t flags);
   /// Closes the file.
   ~File();
+  /// Not copyable: a file owns its stream.
   File(const File&) = delete;
+  /// Not assignable.
   File& operator=(const File&) = delete;
 
   /// Opens `name` as `flags` say: `FILE_OK`, or `FILE_NOTFOUND` when a file that must exist does
@@ -60,10 +62,12 @@ class File {
   /// Reads one block of `size` bytes. `FILE_NOREAD`, `FILE_OK`, `FILE_EOF` or `FILE_READERROR`.
   /// A size of 0 or less transfers nothing.
   int Read(std::int32_t size, char* buffer);
+  /// As `Read(std::int32_t, char*)`, for a buffer of unsigned bytes.
   int Read(std::int32_t size, unsigned char* buffer);
   /// Writes one block of `size` bytes. `FILE_NOWRITE`, `FILE_OK` or `FILE_WRITEERROR`.
   /// A size of 0 or less transfers nothing.
   int Write(std::int32_t size, const char* buffer);
+  /// As `Write(std::int32_t, const char*)`, for a buffer of unsigned bytes.
   int Write(std::int32_t size, const unsigned char* buffer);
   /// Reads 2 raw bytes into `value`, as they lie in the file.
   int ReadShort(std::int16_t* value);

@@ -11,9 +11,13 @@
 /// and the line queries answer null.
 class TextBuffer {
  public:
+  /// No grid yet: every count 0, `chars` and `cursor` null. Call `Create` before typing.
   TextBuffer();
+  /// Frees the grid.
   ~TextBuffer();
+  /// Not copyable: a text buffer owns its grid.
   TextBuffer(const TextBuffer&) = delete;
+  /// Not assignable.
   TextBuffer& operator=(const TextBuffer&) = delete;
 
   /// Replaces the grid by an empty one of `size` lines of `size` bytes (the first argument has no
