@@ -28,7 +28,7 @@ cmake -S "$repo/examples/paddle" -B "$work/paddle" -DCMAKE_PREFIX_PATH="$work/pr
 cmake --build "$work/paddle" -j 4 >/dev/null
 paddle_out="$(cd "$work" && PADDLE_SCRIPT=1 timeout -k 5 60 "$work/paddle/paddle")"
 echo "paddle: $paddle_out"
-case "$paddle_out" in *"lives 0, screens title>play>over"*) ;; *) echo "paddle: unexpected output" >&2; exit 1 ;; esac
+case "$paddle_out" in *"lives 0, paddle at "*", screens title>play>over"*) ;; *) echo "paddle: unexpected output" >&2; exit 1 ;; esac
 
 # The package carries the project's version, in both its CMake and its pkg-config form.
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"

@@ -8,7 +8,8 @@
 //
 // PADDLE_SCRIPT=1 plays by itself for tests: a fixed time step, and the keys pressed by a script
 // through the engine's own input state: it starts the game, follows the ball for a while, then
-// lets it fall until the game is over, and quits, printing a line of what happened.
+// lets it fall until the game is over, and quits. Escape ends every game with a line of what
+// happened on standard output.
 #include <vantor.h>
 
 #include <algorithm>
@@ -331,9 +332,8 @@ void run() {
   Vantor.ViewUpdate();
 
   if (Vantor.GetKey(VK_ESCAPE)) {
-    if (scripted) {
-      std::printf("paddle: %d frames, score %d, lives %d, screens %s\n", frame, score, lives, screensSeen.c_str());
-    }
+    std::printf("paddle: %d frames, score %d, lives %d, paddle at %d, screens %s\n", frame, score, lives,
+                static_cast<int>(paddleX), screensSeen.c_str());
     Vantor.Quit();
   }
 }
