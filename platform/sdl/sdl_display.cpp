@@ -113,6 +113,41 @@ void WriteToSurface(SDL_Surface* surface, const ScreenSource& screen, vantor::Pi
                     target + static_cast<std::ptrdiff_t>(targetX) * surface->format->BytesPerPixel, surface->pitch);
 }
 
+// The same into an image in shared memory: 32-bit pixels, or 16-bit ones of the frame's layout.
+void WriteToShared(const SharedPixels& target, const ScreenSource& screen, vantor::PixelLayout layout,
+                   const SDL_Rect& area, int originX, int originY) {
+  const int targetX = area.x - originX, targetY = area.y - originY;
+  std::uint8_t* first = target.pixels + static_cast<std::ptrdiff_t>(targetY) * target.pitch;
+  const int pitch = screen.pixels.pitch;
+  if (target.wide) {
+    ExpandRect(layout, screen.At(area.x, area.y), pitch, reinterpret_cast<std::uint32_t*>(first) + targetX,
+               target.pitch, area.w, area.h);
+    return;
+  }
+  for (int y = 0; y < area.h; ++y) {
+    std::memcpy(reinterpret_cast<std::uint16_t*>(first + static_cast<std::ptrdiff_t>(y) * target.pitch) + targetX,
+                screen.At(area.x, area.y + y), static_cast<std::size_t>(area.w) * 2);
+  }
+}
+
+// Windowed through shared memory on X: `area` goes into the window's next image and is sent, and
+// the server copies it while the game makes its next frame. False where shared memory is refused.
+bool ShowShared(SdlWindow& record, const WindowInfo& info, const ScreenSource& screen, vantor::PixelLayout layout,
+                SDL_Rect area) {
+  if (record.sharedRefused) return false;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(record.window, &width, &height);
+  SharedPixels target;
+  if (!TakeSharedImage(record, width, height, layout, target)) return false;
+  record.usesSurface = true;
+  const int originX = info.x + info.frameLeft, originY = info.y + info.frameTop;
+  const SDL_Rect client{originX, originY, std::min(info.clientWidth, width), std::min(info.clientHeight, height)};
+  if (!Intersect(area, client)) return true;
+  WriteToShared(target, screen, layout, area, originX, originY);
+  ShowSharedImage(record, SDL_Rect{area.x - originX, area.y - originY, area.w, area.h});
+  return true;
+}
+
 // Shows `area` of the screen (screen coordinates, within what `screen` covers) where it lies under
 // the window's client area.
 void ShowOnScreen(HWND window, const ScreenSource& screen, SDL_Rect area) {
@@ -121,11 +156,12 @@ void ShowOnScreen(HWND window, const ScreenSource& screen, SDL_Rect area) {
   if (record == nullptr || info == nullptr || record->fullscreen || screen.pixels.pixels == nullptr) return;
   vantor::PixelLayout layout;
   if (!LayoutOfMasks(screen.pixels.redMask, screen.pixels.greenMask, screen.pixels.blueMask, layout)) return;
+  const int originX = info->x + info->frameLeft, originY = info->y + info->frameTop;
+  if (ShowShared(*record, *info, screen, layout, area)) return;
+
   SDL_Surface* surface = SDL_GetWindowSurface(record->window);
   if (surface == nullptr) return;
   record->usesSurface = true;
-
-  const int originX = info->x + info->frameLeft, originY = info->y + info->frameTop;
   const SDL_Rect client{originX, originY, std::min(info->clientWidth, surface->w),
                         std::min(info->clientHeight, surface->h)};
   if (!Intersect(area, client)) return;
@@ -295,6 +331,7 @@ void NoteSurfacesLost() {
 }
 
 void Repaint(SdlWindow& record) {
+  if (RepaintShared(record)) return;
   if (record.renderer != nullptr) {
     if (record.hasFrame) ShowTexture(record);
   } else if (record.usesSurface) {
