@@ -9,6 +9,7 @@
 
 #include "base/pixel_layout.h"
 #include "platform/driver.h"
+#include "platform/frame_scale.h"
 
 namespace vantor::platform::sdl {
 
@@ -42,6 +43,8 @@ struct SdlWindow {
   bool hasFrame = false;           // the texture holds a presented frame
   SDL_Rect frameRect{0, 0, 0, 0};  // where the frame lies in the window (full screen)
   int frameWidth = 0, frameHeight = 0;
+  vantor::platform::FrameScaler scaler;  // full screen: the frame onto frameRect
+  int wholeImages = 0;                   // full screen through shared memory: images still to clear and send whole
   SharedPresenter* shared = nullptr;  // frames through shared memory on X, when it is not refused
   bool sharedRefused = false;         // shared memory was refused: the window surface shows frames
 };

@@ -393,11 +393,12 @@ bool RepaintShared(SdlWindow& record) {
   if (record.shared == nullptr || record.shared->last < 0) return false;
   SharedPresenter& presenter = *record.shared;
   SharedPresenter::Image& image = presenter.images[presenter.last];
+  // Full screen, every image holds the whole picture, bars included.
+  const SDL_Rect sent = record.fullscreen ? SDL_Rect{0, 0, presenter.width, presenter.height} : image.sent;
   const XFunctions& x = X();
   ErrorGuard guard(presenter.display);
-  x.shmPutImage(presenter.display, presenter.window, presenter.gc, image.image, image.sent.x, image.sent.y,
-                image.sent.x, image.sent.y, static_cast<unsigned int>(image.sent.w),
-                static_cast<unsigned int>(image.sent.h), True);
+  x.shmPutImage(presenter.display, presenter.window, presenter.gc, image.image, sent.x, sent.y, sent.x, sent.y,
+                static_cast<unsigned int>(sent.w), static_cast<unsigned int>(sent.h), True);
   x.flush(presenter.display);
   image.inFlight = true;
   return true;

@@ -311,12 +311,12 @@ TEST_P(DesktopTest, ShowsTheFrameExactlyTakesInputAndEndsWhenClosed) {
   ExpectText(shot, at, 8, 100, 120, 20, Rgb{255, 255, 255}, 30);
   ExpectText(shot, at, 8, 124, 140, 20, Rgb{255, 255, 0}, 30);
 
-  // A window shows its frames through two images in shared memory of its own, unless that is
-  // refused (SDL's window surface then holds at most one segment of the game's).
+  // A window shows its frames (full screen too, unless through a renderer) through two images in
+  // shared memory of its own, unless that is refused (SDL's window surface then holds at most one segment of the game's).
   const std::string gamePid = x.Run("pgrep -P " + pid + " | head -n1");
   const std::string gameProcess = gamePid.substr(0, gamePid.find_first_of("\n"));
   ASSERT_FALSE(gameProcess.empty());
-  if (!c.fullscreen) {
+  if (std::string(c.path) != "renderer") {
     if (c.sharedMemory[0] == '0') EXPECT_LE(SegmentsOf(gameProcess), 1);
     else EXPECT_EQ(SegmentsOf(gameProcess), 2) << "the game's shared images";
   }
