@@ -5,6 +5,7 @@
 // first `run` measures. "ours" is the game's own ViewUpdate, the whole frame shown every time.
 //
 //   limit/expand       one pass of our 16-to-32-bit expansion of the frame, memory to memory
+//   limit/expand2      the same into two targets in turn (out of the cache at full-screen sizes)
 //   limit/servercopy   the display server's copy of one frame alone: a window surface of the frame's
 //                      size sent again with its pixels untouched (SDL's update: a shared-memory put
 //                      and a round trip)
@@ -102,6 +103,22 @@ void LimitExpand(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   state.SetLabel(vantor::platform::ExpandKernelName());
+}
+
+// The same pass into two targets in turn, as a present through two images writes: at full-screen
+// sizes the frame and its targets no longer stay in the cache between passes.
+void LimitExpandTwo(benchmark::State& state) {
+  const std::vector<std::uint16_t> frame = Pattern(frameWidth, frameHeight, 1);
+  std::vector<std::uint32_t> targets[2] = {std::vector<std::uint32_t>(frame.size()),
+                                           std::vector<std::uint32_t>(frame.size())};
+  int next = 0;
+  for (auto _ : state) {
+    vantor::platform::ExpandRect(PixelLayout::k565, frame.data(), frameWidth * 2, targets[next].data(),
+                                 frameWidth * 4, frameWidth, frameHeight);
+    benchmark::DoNotOptimize(targets[next].data());
+    benchmark::ClobberMemory();
+    next ^= 1;
+  }
 }
 
 void LimitServerCopy(benchmark::State& state) {
@@ -266,7 +283,8 @@ void Measure(int argc, char** argv) {
   std::printf("game status %d\n", Vantor.GetStatus());
   const std::string loadBefore = LoadAverage();
   std::vector<std::pair<const char*, void (*)(benchmark::State&)>> cases{
-      {"limit/expand", LimitExpand}, {"limit/servercopy", LimitServerCopy}, {"ours", Ours}};
+      {"limit/expand", LimitExpand}, {"limit/expand2", LimitExpandTwo}, {"limit/servercopy", LimitServerCopy},
+      {"ours", Ours}};
   if (fullScreen) {
     cases.emplace_back("sdl/surface32", SdlSurface32);
     cases.emplace_back("sdl/texture32", SdlTexture32);
@@ -296,8 +314,11 @@ void Measure(int argc, char** argv) {
              "<= 0.8");
   PrintRatio(us, "max(limit/expand, limit/servercopy)", {"limit/expand", "limit/servercopy"}, Combine::Max, 1.0,
              "(the two overlapped perfectly)");
+  PrintRatio(us, "(limit/expand2 + limit/servercopy)", {"limit/expand2", "limit/servercopy"}, Combine::Sum, 1.0,
+             "(information: the pass into two targets in turn)");
   if (fullScreen) {
     PrintRatio(us, "limit/expand", {"limit/expand"}, Combine::Sum, 1.0, "<= 1.3");
+    PrintRatio(us, "limit/expand2", {"limit/expand2"}, Combine::Sum, 1.0, "(information)");
     PrintRatio(us, "strongest SDL2 (min of surface32, texture32)", {"sdl/surface32", "sdl/texture32"},
                Combine::Min, 1.0, "<= 0.5 (>= 2 x faster)");
   } else {
