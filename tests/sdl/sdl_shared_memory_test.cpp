@@ -259,6 +259,7 @@ TEST_F(SharedMemoryTest, AnUncoveredWindowIsDrawnAgain) {
   for (int i = 0; i < 10; ++i) Pump();
   EXPECT_EQ(Differences(window, frame, PixelLayout::k565, first), 0) << first;
   EXPECT_TRUE(platform::sdl::SharedMemoryInUse(*FindSdlWindow(window)));
+  EXPECT_EQ(OurSegments(), before_ + 2) << "a repaint reuses the window's two images";
 }
 
 TEST_F(SharedMemoryTest, ResizingTheWindowReplacesItsSegmentsAndClosingReleasesThem) {
