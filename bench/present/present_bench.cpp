@@ -1,245 +1,375 @@
-// What it costs to show one 800 × 500 16-bit frame, ours against SDL's own ways, in one run.
+// What a game pays to show its frame, against SDL2 programs that show the same frame, in one run.
 //
-//   limit            one pass of our 16-to-32-bit expansion from memory to memory
-//   ours/windowed    the real driver's windowed present (expansion into the window surface + update)
-//   ours/fullscreen  the real driver's full-screen present (the path it chooses: our scaling into
-//                    the window surface, or a texture on a graphics card)
-//   sdl/texture565   an RGB565 streaming texture: SDL_UpdateTexture, SDL_RenderCopy, present
-//   sdl/surfaceblit  the window surface with SDL's own 565-to-888 blit, then the update
-//   sdl/fullscreen565  an RGB565 texture in a full-screen window with SDL's logical size
-//   floor/update     the window surface's update alone, pixels untouched: what the display server
-//                    costs whatever anyone writes (our part of a present is the rest)
+// The program is a game on the library: its `initialize` starts the engine windowed at 800 × 500
+// (--mode=windowed, the default) or full screen at the screen's size (--mode=fullscreen), and its
+// first `run` measures. "ours" is the game's own ViewUpdate, the whole frame shown every time.
 //
-// The video driver is SDL_VIDEODRIVER's (run_present_bench.sh runs dummy and Xvfb). Presents
-// never wait for the vertical blank here, so the figures are the work, not the refresh rate.
+//   limit/expand       one pass of our 16-to-32-bit expansion of the frame, memory to memory
+//   limit/expand2      the same into two targets in turn (out of the cache at full-screen sizes)
+//   limit/servercopy   the display server's copy of one frame alone: a window surface of the frame's
+//                      size sent again with its pixels untouched (SDL's update: a shared-memory put
+//                      and a round trip)
+//   ours               Vantor.ViewUpdate()
+//   sdl/surfaceblit    windowed: an RGB565 surface blitted into the window surface (SDL's own
+//                      565-to-888 conversion), then the update (SDL_FRAMEBUFFER_ACCELERATION=0)
+//   sdl/surface32      full screen: a 32-bit frame blitted into the window surface (a plain copy,
+//                      the least a program that keeps its frame in 32 bits can write), then the update
+//   sdl/texture32      full screen: the same frame through an ARGB8888 streaming texture
+//
+// Every repetition runs every case once, in this order (ABAB across repetitions, never all of one
+// case and then the next); the summary takes medians over the repetitions and gives the spread of
+// the per-repetition ratios, with the load average before and after. Presents never wait for the
+// vertical blank here, so the figures are the work, not the refresh rate.
+//
+//   bench/present/run_present_bench.sh    (private Xvfb screens; see there)
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/entry.h"
+#include "engine/windx.h"
 #include "platform/driver.h"
 #include "platform/pixel_expand.h"
 #include "platform/window_system.h"
 
 namespace {
 
-using vantor::platform::PixelBuffer;
 using vantor::PixelLayout;
 
-constexpr int kWidth = 800, kHeight = 500;
+bool fullScreen = false;
+int frameWidth = 800, frameHeight = 500;
+int repetitions = 7;
+bool measured = false;
+// Google Benchmark's own arguments, for the measurement that runs inside the game's first frame.
+int benchArgc = 0;
+char** benchArgv = nullptr;
 
-LRESULT Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
+std::vector<std::uint16_t> Pattern(int width, int height, unsigned seed) {
+  std::vector<std::uint16_t> pixels(static_cast<std::size_t>(width) * height);
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    pixels[i] = static_cast<std::uint16_t>((i + seed) * 2654435761u >> 9);
+  }
+  return pixels;
 }
 
-struct Frame {
-  std::vector<std::uint16_t> pixels;
-  PixelBuffer buffer;
-  Frame(int width, int height) : pixels(static_cast<std::size_t>(width) * height) {
-    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint16_t>(i * 2654435761u >> 9);
-    buffer = PixelBuffer{pixels.data(), width, height, width * 2, 0xF800, 0x07E0, 0x001F};
+// Draws a pattern into the game's back buffer (both of them in full screen, where they trade places).
+void DrawGameFrame() {
+  for (int buffer = 0; buffer < (fullScreen ? 2 : 1); ++buffer) {
+    if (!Vantor.LockBackBuffer()) return;
+    const std::vector<std::uint16_t> pattern = Pattern(Vantor.GetPitch() / 2, Vantor.GetHeight(), buffer);
+    std::memcpy(Vantor.GetBackBuffer(), pattern.data(), pattern.size() * 2);
+    Vantor.UnlockBackBuffer();
+    if (fullScreen) Vantor.ViewUpdate();
   }
-};
-
-const vantor::platform::DisplayOps& Display() { return *vantor::platform::ActiveDriver().display; }
-
-HWND OpenWindow(DWORD style, int x, int y, int width, int height) {
-  HWND window = CreateWindowExA(WS_EX_APPWINDOW, "Bench", "bench", style, x, y, width, height, nullptr, nullptr,
-                                nullptr, nullptr);
-  ShowWindow(window, SW_SHOWNORMAL);
-  return window;
 }
 
 void Pump() {
   MSG message{};
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) != 0) {
+    if (message.message != WM_QUIT) DispatchMessageA(&message);
   }
 }
 
-void Limit(benchmark::State& state) {
-  Frame frame(kWidth, kHeight);
-  std::vector<std::uint32_t> target(static_cast<std::size_t>(kWidth) * kHeight);
+// A window of SDL's own where the game's frame is: over its client area, or over the screen.
+SDL_Window* PeerWindow() {
+  SDL_Window* window =
+      fullScreen ? SDL_CreateWindow("peer", 0, 0, frameWidth, frameHeight, SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS)
+                 : SDL_CreateWindow("peer", Vantor.windowX, Vantor.windowY, frameWidth, frameHeight,
+                                    SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS);
+  SDL_PumpEvents();
+  return window;
+}
+
+void ClosePeer(SDL_Window* window) {
+  SDL_DestroyWindow(window);
+  SDL_PumpEvents();
+  Pump();
+}
+
+void LimitExpand(benchmark::State& state) {
+  const std::vector<std::uint16_t> frame = Pattern(frameWidth, frameHeight, 1);
+  std::vector<std::uint32_t> target(frame.size());
   for (auto _ : state) {
-    vantor::platform::ExpandRect(PixelLayout::k565, frame.pixels.data(), kWidth * 2, target.data(), kWidth * 4,
-                                      kWidth, kHeight);
+    vantor::platform::ExpandRect(PixelLayout::k565, frame.data(), frameWidth * 2, target.data(), frameWidth * 4,
+                                 frameWidth, frameHeight);
     benchmark::DoNotOptimize(target.data());
     benchmark::ClobberMemory();
   }
   state.SetLabel(vantor::platform::ExpandKernelName());
 }
 
-void OursWindowed(benchmark::State& state) {
-  int screenWidth = 0, screenHeight = 0;
-  vantor::platform::ActiveDriver().window->screenSize(screenWidth, screenHeight);
-  Frame screen(screenWidth, screenHeight);
-  HWND window = OpenWindow(WS_SYSMENU, 61, 40, kWidth + 6, kHeight + 27);  // client origin (64, 64)
-  Pump();
-  const RECT area{64, 64, 64 + kWidth, 64 + kHeight};
-  for (auto _ : state) Display().presentScreen(window, screen.buffer, area);
-  DestroyWindow(window);
-  Pump();
-}
-
-// The renderer of the full-screen SDL window the driver made, found through SDL alone: the
-// benchmark sees the driver only through its table.
-SDL_Renderer* FullScreenRenderer() {
-  for (Uint32 id = 1; id < 256; ++id) {
-    SDL_Window* shown = SDL_GetWindowFromID(id);
-    if (shown != nullptr && (SDL_GetWindowFlags(shown) & SDL_WINDOW_FULLSCREEN) != 0) return SDL_GetRenderer(shown);
+// The same pass into two targets in turn, as a present through two images writes: at full-screen
+// sizes the frame and its targets no longer stay in the cache between passes.
+void LimitExpandTwo(benchmark::State& state) {
+  const std::vector<std::uint16_t> frame = Pattern(frameWidth, frameHeight, 1);
+  std::vector<std::uint32_t> targets[2] = {std::vector<std::uint32_t>(frame.size()),
+                                           std::vector<std::uint32_t>(frame.size())};
+  int next = 0;
+  for (auto _ : state) {
+    vantor::platform::ExpandRect(PixelLayout::k565, frame.data(), frameWidth * 2, targets[next].data(),
+                                 frameWidth * 4, frameWidth, frameHeight);
+    benchmark::DoNotOptimize(targets[next].data());
+    benchmark::ClobberMemory();
+    next ^= 1;
   }
-  return nullptr;
 }
 
-void OursFullScreen(benchmark::State& state) {
-  Frame frame(kWidth, kHeight);
-  HWND window = OpenWindow(WS_POPUP, 0, 0, kWidth - 1, kHeight - 1);
-  if (!Display().setDisplayMode(window, kWidth, kHeight, 16)) {
-    state.SkipWithError("no full-screen mode");
+void LimitServerCopy(benchmark::State& state) {
+  SDL_Window* window = PeerWindow();
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface != nullptr) SDL_FillRect(surface, nullptr, 0x123456);
+  for (auto _ : state) SDL_UpdateWindowSurface(window);
+  ClosePeer(window);
+}
+
+// The game's window in front with the keyboard again, as after a click on it: a peer's window
+// took the focus, and a game shows nothing while it is not the active window.
+bool GameInFront() {
+  for (Uint32 id = 1; id < 1024; ++id) {
+    SDL_Window* shown = SDL_GetWindowFromID(id);
+    if (shown != nullptr && SDL_strcmp(SDL_GetWindowTitle(shown), "peer") != 0) {
+      SDL_RaiseWindow(shown);
+      SDL_SetWindowInputFocus(shown);
+    }
+  }
+  for (int i = 0; i < 200 && Vantor.active != 1; ++i) {
+    SDL_Delay(5);
+    Pump();
+  }
+  return Vantor.active == 1;
+}
+
+void Ours(benchmark::State& state) {
+  Pump();
+  if (!GameInFront()) {
+    state.SkipWithError("the game's window is not active");
     return;
   }
-  // Measure the work, not the refresh: the benchmark's renderer must not wait for the blank.
-  SDL_Renderer* renderer = FullScreenRenderer();
-  if (renderer != nullptr) SDL_RenderSetVSync(renderer, 0);
-  state.SetLabel(renderer != nullptr ? "renderer" : "window surface");
-  Pump();
-  for (auto _ : state) Display().presentFlip(window, frame.buffer);
-  DestroyWindow(window);
-  Pump();
-}
-
-void SdlTexture565(benchmark::State& state) {
-  Frame frame(kWidth, kHeight);
-  SDL_Window* window = SDL_CreateWindow("sdl", 53, 64, kWidth, kHeight, SDL_WINDOW_SHOWN);
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-  SDL_Texture* texture =
-      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
-  Pump();
-  for (auto _ : state) {
-    SDL_UpdateTexture(texture, nullptr, frame.pixels.data(), kWidth * 2);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
-  }
-  SDL_DestroyTexture(texture);
-  SDL_DestroyRenderer(renderer);
-  SDL_DestroyWindow(window);
-  Pump();
+  DrawGameFrame();
+  for (auto _ : state) Vantor.ViewUpdate();
 }
 
 void SdlSurfaceBlit(benchmark::State& state) {
-  Frame frame(kWidth, kHeight);
-  SDL_Window* window = SDL_CreateWindow("sdl", 53, 64, kWidth, kHeight, SDL_WINDOW_SHOWN);
-  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(frame.pixels.data(), kWidth, kHeight, 16, kWidth * 2,
+  std::vector<std::uint16_t> frame = Pattern(frameWidth, frameHeight, 2);
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(frame.data(), frameWidth, frameHeight, 16, frameWidth * 2,
                                                            SDL_PIXELFORMAT_RGB565);
-  Pump();
+  SDL_Window* window = PeerWindow();
   for (auto _ : state) {
-    SDL_Surface* target = SDL_GetWindowSurface(window);
-    SDL_BlitSurface(source, nullptr, target, nullptr);
+    SDL_BlitSurface(source, nullptr, SDL_GetWindowSurface(window), nullptr);
     SDL_UpdateWindowSurface(window);
   }
   SDL_FreeSurface(source);
-  SDL_DestroyWindow(window);
-  Pump();
+  ClosePeer(window);
 }
 
-void SdlFullScreen565(benchmark::State& state) {
-  Frame frame(kWidth, kHeight);
-  SDL_DisplayMode desktop;
-  SDL_GetDesktopDisplayMode(0, &desktop);
-  SDL_Window* window = SDL_CreateWindow("sdl", 0, 0, desktop.w, desktop.h, SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS);
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-  SDL_RenderSetLogicalSize(renderer, kWidth, kHeight);
-  SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
-  SDL_Texture* texture =
-      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
-  Pump();
+void SdlSurface32(benchmark::State& state) {
+  std::vector<std::uint32_t> frame(static_cast<std::size_t>(frameWidth) * frameHeight);
+  vantor::platform::ExpandRect(PixelLayout::k565, Pattern(frameWidth, frameHeight, 3).data(), frameWidth * 2,
+                               frame.data(), frameWidth * 4, frameWidth, frameHeight);
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(frame.data(), frameWidth, frameHeight, 32, frameWidth * 4,
+                                                           SDL_PIXELFORMAT_XRGB8888);
+  SDL_Window* window = PeerWindow();
   for (auto _ : state) {
-    SDL_UpdateTexture(texture, nullptr, frame.pixels.data(), kWidth * 2);
-    SDL_RenderClear(renderer);
+    SDL_BlitSurface(source, nullptr, SDL_GetWindowSurface(window), nullptr);
+    SDL_UpdateWindowSurface(window);
+  }
+  SDL_FreeSurface(source);
+  ClosePeer(window);
+}
+
+void SdlTexture32(benchmark::State& state) {
+  std::vector<std::uint32_t> frame(static_cast<std::size_t>(frameWidth) * frameHeight);
+  vantor::platform::ExpandRect(PixelLayout::k565, Pattern(frameWidth, frameHeight, 4).data(), frameWidth * 2,
+                               frame.data(), frameWidth * 4, frameWidth, frameHeight);
+  SDL_Window* window = PeerWindow();
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frameWidth, frameHeight);
+  for (auto _ : state) {
+    SDL_UpdateTexture(texture, nullptr, frame.data(), frameWidth * 4);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
   }
   SDL_DestroyTexture(texture);
   SDL_DestroyRenderer(renderer);
-  SDL_DestroyWindow(window);
-  Pump();
+  ClosePeer(window);
 }
 
-void UpdateOnly(benchmark::State& state) {
-  SDL_Window* window = SDL_CreateWindow("floor", 64, 64, kWidth, kHeight, SDL_WINDOW_SHOWN);
-  SDL_GetWindowSurface(window);
-  Pump();
-  for (auto _ : state) SDL_UpdateWindowSurface(window);
-  SDL_DestroyWindow(window);
-  Pump();
-}
-
-// Keeps every run's time per iteration so that the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Keeps every repetition's time per iteration, by case, in the order they ran.
+class Collector : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      // With repetitions the median stands for the benchmark; without, its one run.
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-      if ((median || single) && !run.error_occurred) {
-        microseconds[run.run_name.function_name] = run.GetAdjustedRealTime();  // the unit is microseconds
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+        microseconds[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
       }
     }
   }
-  std::map<std::string, double> microseconds;
+  std::map<std::string, std::vector<double>> microseconds;
 };
 
-void PrintRatio(const std::map<std::string, double>& us, const char* ours, const char* peer, const char* target) {
-  auto a = us.find(ours), b = us.find(peer);
-  if (a == us.end() || b == us.end() || b->second <= 0) return;
-  std::printf("  %-16s / %-18s = %6.3f   (%8.1f us vs %8.1f us)  %s\n", ours, peer, a->second / b->second, a->second,
-              b->second, target);
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+std::string LoadAverage() {
+  std::FILE* in = std::fopen("/proc/loadavg", "r");
+  char text[128] = "?";
+  if (in != nullptr) {
+    if (std::fgets(text, sizeof text, in) == nullptr) std::strcpy(text, "?");
+    std::fclose(in);
+  }
+  std::string line = text;
+  if (!line.empty() && line.back() == '\n') line.pop_back();
+  return line;
+}
+
+using Series = std::map<std::string, std::vector<double>>;
+
+// ours against a peer that is the sum (or the larger, or the smaller) of named cases, per
+// repetition, with the median and the spread of the per-repetition ratios.
+enum class Combine { Sum, Max, Min };
+
+std::vector<double> Combined(const Series& us, const std::vector<std::string>& names, Combine how) {
+  std::vector<double> result;
+  for (const std::string& name : names) {
+    auto found = us.find(name);
+    if (found == us.end()) return {};
+    const std::vector<double>& times = found->second;
+    if (result.empty()) {
+      result = times;
+      continue;
+    }
+    for (std::size_t i = 0; i < result.size() && i < times.size(); ++i) {
+      result[i] = how == Combine::Sum ? result[i] + times[i]
+                  : how == Combine::Max ? std::max(result[i], times[i])
+                                        : std::min(result[i], times[i]);
+    }
+  }
+  return result;
+}
+
+void PrintRatio(const Series& us, const char* what, const std::vector<std::string>& peer, Combine how,
+                double factor, const char* target) {
+  auto ours = us.find("ours");
+  const std::vector<double> peerTimes = Combined(us, peer, how);
+  if (ours == us.end() || peerTimes.empty()) return;
+  std::vector<double> ratios;
+  for (std::size_t i = 0; i < ours->second.size() && i < peerTimes.size(); ++i) {
+    if (peerTimes[i] > 0) ratios.push_back(ours->second[i] / (factor * peerTimes[i]));
+  }
+  if (ratios.empty()) return;
+  const double ratio = Median(ratios);
+  std::printf("  ours / %-40s = %6.3f  (per-repetition %5.3f .. %5.3f; %8.1f us vs %8.1f us)  target %s\n", what,
+              ratio, *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()),
+              Median(ours->second), factor * Median(peerTimes), target);
+}
+
+void Measure(int argc, char** argv) {
+  std::printf("video driver: %s, expansion: %s, %s %d x %d, %d repetitions\n", SDL_GetCurrentVideoDriver(),
+              vantor::platform::ExpandKernelName(), fullScreen ? "full screen" : "windowed", frameWidth, frameHeight,
+              repetitions);
+  std::printf("game status %d\n", Vantor.GetStatus());
+  const std::string loadBefore = LoadAverage();
+  std::vector<std::pair<const char*, void (*)(benchmark::State&)>> cases{
+      {"limit/expand", LimitExpand}, {"limit/expand2", LimitExpandTwo}, {"limit/servercopy", LimitServerCopy},
+      {"ours", Ours}};
+  if (fullScreen) {
+    cases.emplace_back("sdl/surface32", SdlSurface32);
+    cases.emplace_back("sdl/texture32", SdlTexture32);
+  } else {
+    cases.emplace_back("sdl/surfaceblit", SdlSurfaceBlit);
+  }
+  for (int repetition = 0; repetition < repetitions; ++repetition) {
+    for (const auto& [name, function] : cases) {
+      benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMicrosecond)->MinTime(0.1);
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  Collector collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
+  const Series& us = collector.microseconds;
+
+  std::printf("\nmedians of %d interleaved repetitions (min .. max):\n", repetitions);
+  for (const auto& [name, function] : cases) {
+    auto found = us.find(name);
+    if (found == us.end()) continue;
+    std::printf("  %-18s %9.1f us  (%.1f .. %.1f)\n", name, Median(found->second),
+                *std::min_element(found->second.begin(), found->second.end()),
+                *std::max_element(found->second.begin(), found->second.end()));
+  }
+  std::printf("ratios, per repetition (each one's cases ran back to back), their median and spread:\n");
+  PrintRatio(us, "(limit/expand + limit/servercopy)", {"limit/expand", "limit/servercopy"}, Combine::Sum, 1.0,
+             "<= 0.8");
+  PrintRatio(us, "max(limit/expand, limit/servercopy)", {"limit/expand", "limit/servercopy"}, Combine::Max, 1.0,
+             "(the two overlapped perfectly)");
+  PrintRatio(us, "(limit/expand2 + limit/servercopy)", {"limit/expand2", "limit/servercopy"}, Combine::Sum, 1.0,
+             "(information: the pass into two targets in turn)");
+  if (fullScreen) {
+    PrintRatio(us, "limit/expand", {"limit/expand"}, Combine::Sum, 1.0, "<= 1.3");
+    PrintRatio(us, "limit/expand2", {"limit/expand2"}, Combine::Sum, 1.0, "(information)");
+    PrintRatio(us, "strongest SDL2 (min of surface32, texture32)", {"sdl/surface32", "sdl/texture32"},
+               Combine::Min, 1.0, "<= 0.5 (>= 2 x faster)");
+  } else {
+    PrintRatio(us, "sdl/surfaceblit", {"sdl/surfaceblit"}, Combine::Sum, 1.0, "<= 0.35");
+  }
+  std::printf("load average before: %s\nload average after:  %s\n", loadBefore.c_str(), LoadAverage().c_str());
+  benchmark::Shutdown();
 }
 
 }  // namespace
 
+void initialize() {
+  if (fullScreen) {
+    // The screen's own size: a frame shown at 1:1.
+    int width = 0, height = 0;
+    vantor::platform::ActiveDriver().window->screenSize(width, height);
+    frameWidth = width;
+    frameHeight = height;
+  }
+  Vantor.Initialize(fullScreen ? 1 : 0, frameWidth, frameHeight);
+}
+
+void run() {
+  if (!measured) {
+    measured = true;
+    // Let the window appear and settle before anything is timed.
+    for (int i = 0; i < 20; ++i) {
+      SDL_Delay(10);
+      Pump();
+      Vantor.ViewUpdate();
+    }
+    Measure(benchArgc, benchArgv);
+  }
+  Vantor.Quit();
+}
+
 int main(int argc, char** argv) {
   if (std::getenv("SDL_VIDEODRIVER") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 1);
-  vantor::platform::SetDriver(nullptr);
-  int screenWidth = 0, screenHeight = 0;
-  vantor::platform::ActiveDriver().window->screenSize(screenWidth, screenHeight);  // starts the driver's video
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return 1;
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = Procedure;
-  windowClass.lpszClassName = "Bench";
-  RegisterClassA(&windowClass);
-  std::printf("video driver: %s, expansion: %s\n", SDL_GetCurrentVideoDriver(),
-              vantor::platform::ExpandKernelName());
-
-  benchmark::RegisterBenchmark("limit", Limit)->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("ours/windowed", OursWindowed)->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("sdl/texture565", SdlTexture565)->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("sdl/surfaceblit", SdlSurfaceBlit)->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("ours/fullscreen", OursFullScreen)->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("sdl/fullscreen565", SdlFullScreen565)->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("floor/update", UpdateOnly)->Unit(benchmark::kMicrosecond);
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-
-  const auto& us = reporter.microseconds;
-  std::printf("ratios (targets: ours <= 0.25 x SDL's own present, ours <= 1.3 x the limit):\n");
-  PrintRatio(us, "ours/windowed", "sdl/texture565", "<= 0.25");
-  PrintRatio(us, "ours/windowed", "sdl/surfaceblit", "<= 0.25");
-  PrintRatio(us, "ours/windowed", "limit", "<= 1.3");
-  PrintRatio(us, "ours/fullscreen", "sdl/fullscreen565", "<= 0.25");
-  PrintRatio(us, "ours/fullscreen", "limit", "<= 1.3");
-  auto ours = us.find("ours/windowed"), floor = us.find("floor/update"), limit = us.find("limit");
-  if (ours != us.end() && floor != us.end() && limit != us.end() && limit->second > 0) {
-    std::printf("  ours/windowed minus floor/update / limit = %6.3f   (%8.1f us of ours is the display server's)\n",
-                (ours->second - floor->second) / limit->second, floor->second);
+  std::vector<char*> rest{argv[0]};
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--mode=fullscreen") == 0) fullScreen = true;
+    else if (std::strcmp(argv[i], "--mode=windowed") == 0) fullScreen = false;
+    else if (std::strncmp(argv[i], "--repetitions=", 14) == 0) repetitions = std::max(5, std::atoi(argv[i] + 14));
+    else rest.push_back(argv[i]);
   }
-  benchmark::Shutdown();
+  rest.push_back(nullptr);
+  benchArgc = static_cast<int>(rest.size()) - 1;
+  benchArgv = rest.data();
+  HINSTANCE instance = reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(1));
+  char commandLine[] = "";
+  const int code = WinMain(instance, nullptr, commandLine, SW_SHOWDEFAULT);
   vantor::platform::ActiveDriver().shutdown();
-  return 0;
+  return code;
 }

@@ -111,6 +111,41 @@ void WriteToSurface(SDL_Surface* surface, const ScreenSource& screen, vantor::Pi
                     target + static_cast<std::ptrdiff_t>(targetX) * surface->format->BytesPerPixel, surface->pitch);
 }
 
+// The same into an image in shared memory: 32-bit pixels, or 16-bit ones of the frame's layout.
+void WriteToShared(const SharedPixels& target, const ScreenSource& screen, vantor::PixelLayout layout,
+                   const SDL_Rect& area, int originX, int originY) {
+  const int targetX = area.x - originX, targetY = area.y - originY;
+  std::uint8_t* first = target.pixels + static_cast<std::ptrdiff_t>(targetY) * target.pitch;
+  const int pitch = screen.pixels.pitch;
+  if (target.wide) {
+    ExpandRect(layout, screen.At(area.x, area.y), pitch, reinterpret_cast<std::uint32_t*>(first) + targetX,
+               target.pitch, area.w, area.h);
+    return;
+  }
+  for (int y = 0; y < area.h; ++y) {
+    std::memcpy(reinterpret_cast<std::uint16_t*>(first + static_cast<std::ptrdiff_t>(y) * target.pitch) + targetX,
+                screen.At(area.x, area.y + y), static_cast<std::size_t>(area.w) * 2);
+  }
+}
+
+// Windowed through shared memory on X: `area` goes into the window's next image and is sent, and
+// the server copies it while the game makes its next frame. False where shared memory is refused.
+bool ShowShared(SdlWindow& record, const WindowInfo& info, const ScreenSource& screen, vantor::PixelLayout layout,
+                SDL_Rect area) {
+  if (record.sharedRefused) return false;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(record.window, &width, &height);
+  SharedPixels target;
+  if (!TakeSharedImage(record, width, height, layout, target)) return false;
+  record.usesSurface = true;
+  const int originX = info.x + info.frameLeft, originY = info.y + info.frameTop;
+  const SDL_Rect client{originX, originY, std::min(info.clientWidth, width), std::min(info.clientHeight, height)};
+  if (!Intersect(area, client)) return true;
+  WriteToShared(target, screen, layout, area, originX, originY);
+  ShowSharedImage(record, SDL_Rect{area.x - originX, area.y - originY, area.w, area.h});
+  return true;
+}
+
 // Shows `area` of the screen (screen coordinates, within what `screen` covers) where it lies under
 // the window's client area.
 void ShowOnScreen(HWND window, const ScreenSource& screen, SDL_Rect area) {
@@ -119,11 +154,12 @@ void ShowOnScreen(HWND window, const ScreenSource& screen, SDL_Rect area) {
   if (record == nullptr || info == nullptr || record->fullscreen || screen.pixels.pixels == nullptr) return;
   vantor::PixelLayout layout;
   if (!LayoutOfMasks(screen.pixels.redMask, screen.pixels.greenMask, screen.pixels.blueMask, layout)) return;
+  const int originX = info->x + info->frameLeft, originY = info->y + info->frameTop;
+  if (ShowShared(*record, *info, screen, layout, area)) return;
+
   SDL_Surface* surface = SDL_GetWindowSurface(record->window);
   if (surface == nullptr) return;
   record->usesSurface = true;
-
-  const int originX = info->x + info->frameLeft, originY = info->y + info->frameTop;
   const SDL_Rect client{originX, originY, std::min(info->clientWidth, surface->w),
                         std::min(info->clientHeight, surface->h)};
   if (!Intersect(area, client)) return;
@@ -183,30 +219,42 @@ void FlipThroughRenderer(SdlWindow& record, const PixelBuffer& frame, vantor::Pi
   ShowTexture(record);
 }
 
-// One row of the frame, scaled to `shown` pixels by nearest neighbour, into `target`.
-void ScaleRow(vantor::PixelLayout layout, const std::uint16_t* source, int width, std::uint32_t* target, int shown) {
-  if (shown == width) {
-    ExpandRow(layout, source, target, width);
-    return;
+// Full screen through shared memory on X: the frame scaled into the window's next image, the bars
+// around it black. An image that has not held a frame since the frame moved is cleared and sent
+// whole; otherwise only the frame's rectangle is sent. False where shared memory is refused.
+bool FlipThroughShared(SdlWindow& record, const PixelBuffer& frame, vantor::PixelLayout layout) {
+  if (record.sharedRefused) return false;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(record.window, &width, &height);
+  SharedPixels target;
+  if (!TakeSharedImage(record, width, height, layout, target)) return false;
+  if (!record.usesSurface || record.frameRect.x + record.frameRect.w > width ||
+      record.frameRect.y + record.frameRect.h > height) {
+    PlaceFrame(record);
+    record.usesSurface = true;
   }
-  static std::vector<std::uint32_t> expanded;
-  expanded.resize(static_cast<std::size_t>(width));
-  ExpandRow(layout, source, expanded.data(), width);
-  if (shown % width == 0) {
-    const int scale = shown / width;
-    for (int x = 0; x < width; ++x) std::fill_n(target + x * scale, scale, expanded[x]);
-    return;
+  const SDL_Rect& shown = record.frameRect;
+  if (shown.w <= 0 || shown.h <= 0) return true;
+  if (!record.barsDrawn) {
+    record.barsDrawn = true;
+    record.wholeImages = 2;  // both images hold the old placement
   }
-  for (int x = 0; x < shown; ++x) target[x] = expanded[static_cast<std::size_t>(static_cast<long long>(x) * width / shown)];
-}
-
-// The same for a screen of the frame's own 16-bit layout: pixels copied, not converted.
-void ScaleRow16(const std::uint16_t* source, int width, std::uint16_t* target, int shown) {
-  if (shown == width) {
-    std::memcpy(target, source, static_cast<std::size_t>(width) * 2);
-    return;
+  const bool whole = target.fresh || record.wholeImages > 0;
+  if (whole) {
+    if (!target.fresh) std::memset(target.pixels, 0, static_cast<std::size_t>(target.pitch) * height);
+    if (record.wholeImages > 0) --record.wholeImages;
   }
-  for (int x = 0; x < shown; ++x) target[x] = source[static_cast<long long>(x) * width / shown];
+  record.scaler.Prepare(frame.width, frame.height, shown.w, shown.h);
+  std::uint8_t* first = target.pixels + static_cast<std::ptrdiff_t>(shown.y) * target.pitch;
+  if (target.wide) {
+    record.scaler.Scale32(layout, frame.pixels, frame.pitch, reinterpret_cast<std::uint32_t*>(first) + shown.x,
+                          target.pitch);
+  } else {
+    record.scaler.Scale16(frame.pixels, frame.pitch, reinterpret_cast<std::uint16_t*>(first) + shown.x,
+                          target.pitch);
+  }
+  ShowSharedImage(record, whole ? SDL_Rect{0, 0, width, height} : shown);
+  return true;
 }
 
 // The frame scaled into the window surface, with the bars around it black.
@@ -226,31 +274,20 @@ void FlipThroughSurface(SdlWindow& record, const PixelBuffer& frame, vantor::Pix
     record.barsDrawn = true;
   }
   const std::uint32_t format = surface->format->format;
-  const bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
-  const bool same = format == (layout == vantor::PixelLayout::k565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB555);
-  static std::vector<std::uint32_t> row;
-  if (!direct) row.resize(static_cast<std::size_t>(shown.w));
-  auto* base = static_cast<std::uint8_t*>(surface->pixels);
-  int previousSource = -1;
-  for (int y = 0; y < shown.h; ++y) {
-    const int sourceY = static_cast<int>(static_cast<long long>(y) * frame.height / shown.h);
-    std::uint8_t* line = base + static_cast<std::ptrdiff_t>(shown.y + y) * surface->pitch +
-                         static_cast<std::ptrdiff_t>(shown.x) * surface->format->BytesPerPixel;
-    if ((direct || same) && sourceY == previousSource) {
-      std::memcpy(line, line - surface->pitch, static_cast<std::size_t>(shown.w) * surface->format->BytesPerPixel);
-      continue;
-    }
-    previousSource = sourceY;
-    if (same) {
-      ScaleRow16(frame.Row(sourceY), frame.width, reinterpret_cast<std::uint16_t*>(line), shown.w);
-      continue;
-    }
-    std::uint32_t* target = direct ? reinterpret_cast<std::uint32_t*>(line) : row.data();
-    ScaleRow(layout, frame.Row(sourceY), frame.width, target, shown.w);
-    if (!direct) {
-      SDL_ConvertPixels(shown.w, 1, SDL_PIXELFORMAT_ARGB8888, row.data(), shown.w * 4, surface->format->format, line,
-                        surface->pitch);
-    }
+  record.scaler.Prepare(frame.width, frame.height, shown.w, shown.h);
+  std::uint8_t* first = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(shown.y) * surface->pitch +
+                        static_cast<std::ptrdiff_t>(shown.x) * surface->format->BytesPerPixel;
+  if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+    record.scaler.Scale32(layout, frame.pixels, frame.pitch, reinterpret_cast<std::uint32_t*>(first), surface->pitch);
+  } else if (format == (layout == vantor::PixelLayout::k565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB555)) {
+    record.scaler.Scale16(frame.pixels, frame.pitch, reinterpret_cast<std::uint16_t*>(first), surface->pitch);
+  } else {
+    // Any other screen format: our exact 32-bit pixels, converted by SDL from there.
+    static std::vector<std::uint32_t> scaled;
+    scaled.resize(static_cast<std::size_t>(shown.w) * shown.h);
+    record.scaler.Scale32(layout, frame.pixels, frame.pitch, scaled.data(), shown.w * 4);
+    SDL_ConvertPixels(shown.w, shown.h, SDL_PIXELFORMAT_ARGB8888, scaled.data(), shown.w * 4, format, first,
+                      surface->pitch);
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (wholeWindow) SDL_UpdateWindowSurface(record.window);
@@ -270,7 +307,7 @@ void PresentFlip(HWND window, const PixelBuffer& frame) {
     PlaceFrame(*record);
   }
   if (record->renderer != nullptr) FlipThroughRenderer(*record, frame, layout);
-  else FlipThroughSurface(*record, frame, layout);
+  else if (!FlipThroughShared(*record, frame, layout)) FlipThroughSurface(*record, frame, layout);
 }
 
 bool TakeSurfacesLost() {
@@ -293,6 +330,7 @@ void NoteSurfacesLost() {
 }
 
 void Repaint(SdlWindow& record) {
+  if (RepaintShared(record)) return;
   if (record.renderer != nullptr) {
     if (record.hasFrame) ShowTexture(record);
   } else if (record.usesSurface) {

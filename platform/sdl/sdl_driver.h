@@ -5,7 +5,11 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
+#include "base/pixel_layout.h"
 #include "platform/driver.h"
+#include "platform/frame_scale.h"
 
 namespace vantor::platform::sdl {
 
@@ -23,6 +27,8 @@ bool HeadlessVideo();
 // True when a window manager runs on the display (it gives focus, frames and full screen).
 bool HasWindowManager();
 
+struct SharedPresenter;  // sdl_x11_shm.cpp
+
 // The SDL side of a window of ours. It exists from the first time the window is shown.
 struct SdlWindow {
   HWND handle = nullptr;
@@ -37,6 +43,10 @@ struct SdlWindow {
   bool hasFrame = false;           // the texture holds a presented frame
   SDL_Rect frameRect{0, 0, 0, 0};  // where the frame lies in the window (full screen)
   int frameWidth = 0, frameHeight = 0;
+  vantor::platform::FrameScaler scaler;  // full screen: the frame onto frameRect
+  int wholeImages = 0;                   // full screen through shared memory: images still to clear and send whole
+  SharedPresenter* shared = nullptr;  // frames through shared memory on X, when it is not refused
+  bool sharedRefused = false;         // shared memory was refused: the window surface shows frames
 };
 
 // The record of a window, by our handle or by SDL's window id; null when it has none.
@@ -53,6 +63,31 @@ void CloseAllSdlWindows();
 void PumpEvents();
 // Message boxes (sdl_message_box.cpp).
 int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT style);
+
+// Frames through shared memory on X, two images in turn (sdl_x11_shm.cpp).
+struct SharedPixels {
+  std::uint8_t* pixels = nullptr;  // the window's pixel (0, 0)
+  int pitch = 0;                   // bytes per row
+  int width = 0, height = 0;
+  bool wide = true;    // 32-bit 0xXXRRGGBB pixels; else 16-bit ones in the frame's own layout
+  bool fresh = false;  // never sent yet: it holds zeros, not an earlier frame
+};
+// The window's next image for a frame of the window's size width × height, once the server is
+// done with it. False where shared memory is refused for this window: use the window surface.
+bool TakeSharedImage(SdlWindow& record, int width, int height, vantor::PixelLayout layout, SharedPixels& out);
+// Sends `area` of the image just taken to the window and returns at once; the server copies it
+// while the next frame is made.
+void ShowSharedImage(SdlWindow& record, const SDL_Rect& area);
+// Sends what was sent last again (the window was exposed); false when nothing was.
+bool RepaintShared(SdlWindow& record);
+// Gives back the window's images, their segments and the connection; nothing is left behind.
+void ReleaseShared(SdlWindow& record);
+// For tests: whether frames go through shared memory, and how many segments the window holds.
+bool SharedMemoryInUse(const SdlWindow& record);
+int SharedSegmentCount(const SdlWindow& record);
+// For tests: attachments name a segment the server cannot find, as on a display on another
+// machine, so the refusal path runs.
+void BreakSharedAttachForTests(bool broken);
 
 // Display services the events need (sdl_display.cpp).
 void NoteSurfacesLost();

@@ -36,6 +36,9 @@ void ReleaseRenderer(SdlWindow& record) {
 }
 
 void Close(SdlWindow& record) {
+  // Our images go first: the server must not be copying into a window that is gone.
+  ReleaseShared(record);
+  record.sharedRefused = false;
   ReleaseRenderer(record);
   if (record.window != nullptr) SDL_DestroyWindow(record.window);
   record.window = nullptr;

@@ -38,6 +38,7 @@ struct Case {
   const char* path;  // VANTOR_FULLSCREEN_PATH, "" for the driver's choice
   int depth = 24;    // of the X screen
   int frameWidth = kFrameWidth, frameHeight = kFrameHeight;
+  const char* sharedMemory = "";  // VANTOR_X_SHARED_MEMORY, "" for the driver's choice
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -64,6 +65,21 @@ struct Placement {
   int ScreenX(int frameX) const { return x + static_cast<int>((2LL * frameX + 1) * shownWidth / (2LL * frameWidth)); }
   int ScreenY(int frameY) const { return y + static_cast<int>((2LL * frameY + 1) * shownHeight / (2LL * frameHeight)); }
 };
+
+// Shared memory segments made by the process `pid`, as ipcs lists them (column cpid).
+int SegmentsOf(const std::string& pid) {
+  std::FILE* listing = popen("ipcs -m -p 2>/dev/null", "r");
+  if (listing == nullptr) return -1;
+  int count = 0;
+  char line[512];
+  while (std::fgets(line, sizeof line, listing) != nullptr) {
+    long id = 0, creator = 0;
+    char owner[128];
+    if (std::sscanf(line, "%ld %127s %ld", &id, owner, &creator) == 3 && std::to_string(creator) == pid) ++count;
+  }
+  pclose(listing);
+  return count;
+}
 
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -193,6 +209,7 @@ TEST_P(DesktopTest, ShowsTheFrameExactlyTakesInputAndEndsWhenClosed) {
                                                  {"PROBE_HEIGHT", std::to_string(c.frameHeight)},
                                                  {"VANTOR_PIXEL_LAYOUT", c.layout}};
   if (c.path[0] != '\0') environment["VANTOR_FULLSCREEN_PATH"] = c.path;
+  if (c.sharedMemory[0] != '\0') environment["VANTOR_X_SHARED_MEMORY"] = c.sharedMemory;
   // Full screen asks OpenGL once whether a graphics card renders; under the sanitizers the game's
   // leak check would then see allocations of the OpenGL libraries SDL unloads before the check
   // (their stacks name no module, so no suppression can match them). Those runs leave leak
@@ -294,6 +311,16 @@ TEST_P(DesktopTest, ShowsTheFrameExactlyTakesInputAndEndsWhenClosed) {
   ExpectText(shot, at, 8, 100, 120, 20, Rgb{255, 255, 255}, 30);
   ExpectText(shot, at, 8, 124, 140, 20, Rgb{255, 255, 0}, 30);
 
+  // A window shows its frames (full screen too, unless through a renderer) through two images in
+  // shared memory of its own, unless that is refused (SDL's window surface then holds at most one segment of the game's).
+  const std::string gamePid = x.Run("pgrep -P " + pid + " | head -n1");
+  const std::string gameProcess = gamePid.substr(0, gamePid.find_first_of("\n"));
+  ASSERT_FALSE(gameProcess.empty());
+  if (std::string(c.path) != "renderer") {
+    if (c.sharedMemory[0] == '0') EXPECT_LE(SegmentsOf(gameProcess), 1);
+    else EXPECT_EQ(SegmentsOf(gameProcess), 2) << "the game's shared images";
+  }
+
   // Input, as a person would give it.
   int position = 0;
   const int mx = 30, my = 40;
@@ -337,6 +364,7 @@ TEST_P(DesktopTest, ShowsTheFrameExactlyTakesInputAndEndsWhenClosed) {
   // Closing the window ends the game, with exit code 0.
   EXPECT_TRUE(x.CloseWindow(std::stoul(windowId)));
   EXPECT_EQ(game.Wait(15), 0) << "the game did not end cleanly after its window was closed";
+  EXPECT_EQ(SegmentsOf(gameProcess), 0) << "shared memory left behind by the game";
 }
 
 // A message box is a real window that holds the game until someone closes it.
@@ -385,6 +413,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"FullScreenRenderer", true, "565", true, "renderer"},
                       // A 16-bit screen: the frame's own pixels go straight to it.
                       Case{"WindowedScreen16", false, "565", false, "", 16},
+                      // Shared memory refused: the window surface shows the same pixels.
+                      Case{"WindowedNoSharedMemory", false, "565", false, "", 24, kFrameWidth, kFrameHeight, "0"},
+                      Case{"WindowedScreen16NoSharedMemory", false, "565", false, "", 16, kFrameWidth, kFrameHeight,
+                           "0"},
                       Case{"FullScreenScreen16", true, "565", true, "", 16},
                       // A frame larger than the screen, letterboxed.
                       Case{"FullScreenLetterbox", true, "565", true, "", 24, 1280, 800}),
