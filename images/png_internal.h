@@ -1,0 +1,37 @@
+#pragma once
+// Internal: PNG decoding and encoding through libspng, on bytes in memory. LoadPng and the
+// screenshot writer use these; the PNG fuzz target feeds DecodePng directly.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vantor::detail {
+
+// The largest width or height a PNG may have.
+constexpr std::uint32_t kLargestPngSide = 16384;
+// A picture whose own data (its rows before compression) exceeds both this size and
+// kLargestPngExpansion times the file's size is refused: no real picture compresses that well,
+// and a crafted one would have the decoder fill gigabytes from a few kilobytes.
+constexpr std::size_t kPngExpansionFloor = 1 << 20;
+constexpr std::size_t kLargestPngExpansion = 16;
+
+struct DecodedPng {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  bool hasAlpha = false;              // an alpha channel or a transparency chunk
+  std::vector<std::uint8_t> rgba;     // width × height pixels, 4 bytes each, rows from the top
+};
+
+// Decodes a whole PNG file held in memory, any colour type and depth, to 8 bits a sample (the
+// most significant byte of 16-bit samples). False, with the reason in `error`, for anything that
+// is not a whole, sound PNG within the limits above.
+bool DecodePng(const std::uint8_t* data, std::size_t size, DecodedPng& out, std::string& error);
+
+// Encodes width × height pixels of 3 bytes (red, green, blue), rows from the top, as an 8-bit
+// RGB PNG. False, with the reason in `error`, when libspng refuses.
+bool EncodePng(const std::uint8_t* rgb, std::int32_t width, std::int32_t height, std::vector<std::uint8_t>& out,
+               std::string& error);
+
+}  // namespace vantor::detail
