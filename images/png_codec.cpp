@@ -2,7 +2,7 @@
 //
 // The decoder is handed the whole file. Before any pixel is decoded the header's size is checked
 // against a largest side and against how far the file could expand: a picture's rows, before
-// compression, may not be more than 16 times the file unless they are small anyway. libspng
+// compression, may not be more than 16 times the file unless they are under 64 MiB. libspng
 // itself is told that no chunk may be larger than the file and how much it may keep of the
 // chunks it does not decode, and checks every chunk's CRC.
 #include <spng.h>

@@ -12,9 +12,11 @@ namespace vantor::detail {
 // The largest width or height a PNG may have.
 constexpr std::uint32_t kLargestPngSide = 16384;
 // A picture whose own data (its rows before compression) exceeds both this size and
-// kLargestPngExpansion times the file's size is refused: no real picture compresses that well,
-// and a crafted one would have the decoder fill gigabytes from a few kilobytes.
-constexpr std::size_t kPngExpansionFloor = 1 << 20;
+// kLargestPngExpansion times the file's size is refused, so that a crafted file of a few
+// kilobytes cannot have the decoder fill gigabytes. Below the floor any compression is taken:
+// sprite sheets that are mostly transparent compress several hundred times (a 1024 x 1024 sheet
+// of a few shapes made by ImageMagick: 412 times), and up to 4096 x 4096 RGBA they all load.
+constexpr std::size_t kPngExpansionFloor = std::size_t{64} << 20;
 constexpr std::size_t kLargestPngExpansion = 16;
 
 struct DecodedPng {

@@ -17,6 +17,7 @@
 #include "base/debugger.h"
 #include "images/image.h"
 #include "images/image_file.h"
+#include "images/png_internal.h"
 #include "tests/support/sim_fixture.h"
 
 namespace {
@@ -323,22 +324,32 @@ TEST_F(PngTest, DamagedOrHostileFilesAreRefusedAndLeaveTheImage) {
 }
 
 TEST_F(PngTest, APictureFarLargerThanItsFileIsRefusedBeforeItIsDecoded) {
-  // 3000 × 3000 black pixels: 9 MB of rows in a file of a few kilobytes.
-  ASSERT_EQ(RunTool("convert -size 3000x3000 xc:black -define png:color-type=0 -define png:bit-depth=8 bomb.png"), 0);
-  ASSERT_LT(ReadBytes("bomb.png").size() * 16, 9'000'000u);
+  // 5000 x 5000 black pixels: 75 MB of rows, encoded by our own encoder in well under a
+  // megabyte.
+  {
+    const std::vector<std::uint8_t> black(std::size_t{5000} * 5000 * 3, 0);
+    std::vector<std::uint8_t> encoded;
+    std::string error;
+    ASSERT_TRUE(vantor::detail::EncodePng(black.data(), 5000, 5000, encoded, error)) << error;
+    ASSERT_LT(encoded.size() * 16, std::size_t{75'000'000});
+    WriteBytes("bomb.png", encoded);
+  }
   Image image;
   ImageFile reader;
   reader.LoadPng("bomb.png", &image);
   EXPECT_EQ(reader.done, 0);
   EXPECT_EQ(image.pixels, nullptr);
-  EXPECT_NE(DebugText().find("ImageFile::LoadPng: bomb.png: the picture is 3000 x 3000, far more than a file of "),
+  EXPECT_NE(DebugText().find("ImageFile::LoadPng: bomb.png: the picture is 5000 x 5000, far more than a file of "),
             std::string::npos)
       << DebugText();
-  // A small picture that compresses as well is no threat, and loads.
-  ASSERT_EQ(RunTool("convert -size 500x500 xc:black -define png:color-type=0 -define png:bit-depth=8 small.png"), 0);
-  reader.LoadPng("small.png", &image);
-  EXPECT_EQ(reader.done, 1);
-  EXPECT_EQ(image.width, 500);
+}
+
+TEST_F(PngTest, AMostlyTransparentSpriteSheetLoadsHoweverWellItCompresses) {
+  ASSERT_EQ(RunTool("convert -size 1024x1024 xc:none -fill red -draw \"circle 100,100 160,100\" "
+                    "-fill green -draw \"rectangle 300,800 500,950\" PNG32:sheet.png"),
+            0);
+  ASSERT_GT(std::size_t{1024} * (1024 * 4 + 1), ReadBytes("sheet.png").size() * 100) << "compresses over 100 times";
+  ExpectSameAsImageMagick("sheet.png", true);
 }
 
 TEST_F(PngTest, AMissingFileIsRefusedWithItsName) {
