@@ -79,7 +79,7 @@ class ImageFile {
   /// 16-bit samples give their most significant byte, smaller ones are scaled to 0 to 255. Sets
   /// `image`, `fileName`, `width`, `height`, `imageFlags`, `hasAlpha` and `done`; the other fields
   /// keep their values. `done` is 1 on success and 0 otherwise: a missing, damaged or hostile
-  /// file, or a picture wider or taller than 16384 pixels, or one whose rows before compression
+  /// file, or a picture wider or taller than 16384 pixels, or one whose pixels at 4 bytes each
   /// exceed 64 MiB and 16 times the file's size, is refused with a line in the debug log naming
   /// the file and the reason, and leaves the image as it was.
   void LoadPng(const char* fileName, Image* target);

@@ -1,8 +1,8 @@
 // PNG through libspng: decoding with bounded sizes, and encoding of 8-bit RGB pictures.
 //
 // The decoder is handed the whole file. Before any pixel is decoded the header's size is checked
-// against a largest side and against how far the file could expand: a picture's rows, before
-// compression, may not be more than 16 times the file unless they are under 64 MiB. libspng
+// against a largest side and against how far the file could expand: the decoded pixels may not
+// take more than 16 times the file unless they take under 64 MiB. libspng
 // itself is told that no chunk may be larger than the file and how much it may keep of the
 // chunks it does not decode, and checks every chunk's CRC.
 #include <spng.h>
@@ -51,12 +51,13 @@ bool SpngRefused(std::string& error, const char* step, int result) {
 
 }  // namespace
 
-bool DecodePng(const std::uint8_t* data, std::size_t size, DecodedPng& out, std::string& error) {
+bool DecodePng(const std::uint8_t* data, std::size_t size, DecodedPng& out, std::string& error, bool checkCrc) {
   if (data == nullptr || size == 0) return Refuse(error, "the file is empty");
   Context ctx(spng_ctx_new(0));
   if (ctx == nullptr) return Refuse(error, "no memory for a decoder");
   spng_set_image_limits(ctx.get(), kLargestPngSide, kLargestPngSide);
   spng_set_chunk_limits(ctx.get(), size, kLargestChunkCache);
+  if (!checkCrc) spng_set_crc_action(ctx.get(), SPNG_CRC_USE, SPNG_CRC_USE);
   int result = spng_set_png_buffer(ctx.get(), data, size);
   if (result != 0) return SpngRefused(error, "not a PNG file", result);
 
@@ -65,10 +66,10 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, DecodedPng& out, std:
   if (result != 0) return SpngRefused(error, "not a PNG file, or its header is damaged", result);
   const int channels = ChannelsOf(header.color_type);
   if (channels == 0) return Refuse(error, "unknown colour type");
-  // One filter byte a row, then the row's samples.
-  const std::uint64_t rowBytes = (static_cast<std::uint64_t>(header.width) * channels * header.bit_depth + 7) / 8 + 1;
-  const std::uint64_t ownBytes = rowBytes * header.height;
-  if (ownBytes > kPngExpansionFloor && ownBytes > static_cast<std::uint64_t>(size) * kLargestPngExpansion) {
+  // What decoding fills: 4 bytes a pixel, whatever the file's depth (a 1-bit picture expands 32
+  // times before any compression).
+  const std::uint64_t decodedBytes = static_cast<std::uint64_t>(header.width) * header.height * 4;
+  if (decodedBytes > kPngExpansionFloor && decodedBytes > static_cast<std::uint64_t>(size) * kLargestPngExpansion) {
     return Refuse(error, "the picture is " + std::to_string(header.width) + " x " + std::to_string(header.height) +
                              ", far more than a file of " + std::to_string(size) + " bytes can hold");
   }

@@ -11,8 +11,17 @@ namespace vantor::fuzz {
 void RunPngInput(const std::uint8_t* data, std::size_t size) {
   vantor::detail::DecodedPng decoded;
   std::string error;
-  if (!vantor::detail::DecodePng(data, size, decoded, error)) {
-    if (error.empty()) std::abort();  // every refusal gives its reason
+  // As LoadPng decodes, and once more taking chunks whatever their CRC says, so that mutations
+  // reach the chunks' contents instead of stopping at their CRC.
+  if (vantor::detail::DecodePng(data, size, decoded, error)) {
+    if (decoded.rgba.size() != static_cast<std::size_t>(decoded.width) * decoded.height * 4) std::abort();
+  } else if (error.empty()) {
+    std::abort();  // every refusal gives its reason
+  }
+  decoded = {};
+  error.clear();
+  if (!vantor::detail::DecodePng(data, size, decoded, error, false)) {
+    if (error.empty()) std::abort();
     return;
   }
   const std::size_t count = static_cast<std::size_t>(decoded.width) * static_cast<std::size_t>(decoded.height);

@@ -293,6 +293,10 @@ const Hostile kHostile[] = {
      [](Bytes& f) {
        PutBe32(f, 16, 16384), PutBe32(f, 20, 16384), f[24] = 16, f[25] = 6, FixCrc(f, 8);
      }},
+    {"huge_one_bit_claim.png", "far more than",
+     [](Bytes& f) {
+       PutBe32(f, 16, 16384), PutBe32(f, 20, 16384), f[24] = 1, f[25] = 0, FixCrc(f, 8);
+     }},
     {"huge_chunk_length.png", "",
      [](Bytes& f) { PutBe32(f, ChunkAt(f, "IDAT"), 0x7FFFFFF0u); }},
 };
@@ -324,14 +328,14 @@ TEST_F(PngTest, DamagedOrHostileFilesAreRefusedAndLeaveTheImage) {
 }
 
 TEST_F(PngTest, APictureFarLargerThanItsFileIsRefusedBeforeItIsDecoded) {
-  // 5000 x 5000 black pixels: 75 MB of rows, encoded by our own encoder in well under a
+  // 5000 x 5000 black pixels: 100 MB once decoded, encoded by our own encoder in well under a
   // megabyte.
   {
     const std::vector<std::uint8_t> black(std::size_t{5000} * 5000 * 3, 0);
     std::vector<std::uint8_t> encoded;
     std::string error;
     ASSERT_TRUE(vantor::detail::EncodePng(black.data(), 5000, 5000, encoded, error)) << error;
-    ASSERT_LT(encoded.size() * 16, std::size_t{75'000'000});
+    ASSERT_LT(encoded.size() * 16, std::size_t{100'000'000});
     WriteBytes("bomb.png", encoded);
   }
   Image image;
