@@ -1,6 +1,7 @@
 // The message loop that alternates between delivering window messages and running frames.
 #include "engine/entry.h"
 
+#include "engine/frame_internal.h"
 #include "engine/windx.h"
 #include "platform/window_system.h"
 
@@ -33,6 +34,7 @@ int WinMain(HINSTANCE instance, HINSTANCE /*previousInstance*/, char* /*commandL
       TranslateMessage(&message);
       DispatchMessageA(&message);
     } else {
+      vantor::detail::BeginFrame(Vantor);
       run();
     }
   }

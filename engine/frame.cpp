@@ -8,6 +8,7 @@
 
 #include "base/debugger.h"
 #include "engine/back_buffer_view.h"
+#include "engine/frame_internal.h"
 #include "engine/windx.h"
 #include "platform/ddraw.h"
 #include "platform/gdi.h"
@@ -25,7 +26,33 @@ std::int32_t RecoverLostSurfaces(WinDX& e) {
   return e.backSurface->Restore() == DD_OK ? 1 : 0;
 }
 
+// Ends the game's frame when ViewUpdate returns, whichever way it returns; a view shown for the
+// window procedure is no frame of the game's.
+class FrameEnd {
+ public:
+  explicit FrameEnd(WinDX& e) : e_(e), ends_(!showingOnly) {}
+  ~FrameEnd() {
+    if (ends_) vantor::detail::EndFrame(e_);
+  }
+  FrameEnd(const FrameEnd&) = delete;
+  FrameEnd& operator=(const FrameEnd&) = delete;
+
+  static inline bool showingOnly = false;
+
+ private:
+  WinDX& e_;
+  bool ends_;
+};
+
 }  // namespace
+
+std::int32_t vantor::detail::PresentView(WinDX& e) {
+  const bool outer = FrameEnd::showingOnly;
+  FrameEnd::showingOnly = true;
+  const std::int32_t shown = e.ViewUpdate();
+  FrameEnd::showingOnly = outer;
+  return shown;
+}
 
 bool WinDX::LockBackBuffer() {
   // No back surface: the start failed and was reported already.
@@ -84,6 +111,7 @@ std::int32_t WinDX::DrawText(std::int32_t x, std::int32_t y, const char* text) {
 }
 
 std::int32_t WinDX::ViewUpdate() {
+  const FrameEnd frameEnd(*this);
   if (viewUpdateDepth > 0) return 1;
   if (active != 1) return 1;
   if (GetForegroundWindow() != window) return 1;

@@ -1,8 +1,10 @@
 // Keyboard, typed characters and mouse, as the window procedure records them and the game reads
 // them.
 #include <cstdint>
+#include <cstring>
 
 #include "base/debugger.h"
+#include "engine/frame_internal.h"
 #include "engine/windx.h"
 
 namespace {
@@ -64,3 +66,21 @@ float WinDX::GetMouseDY() {
 }
 
 void WinDX::SetActive(std::int32_t flag) { active = flag; }
+
+bool WinDX::GetKeyPressed(std::int32_t key) {
+  if (key < 0 || key > 255) return false;
+  return keyPressed[key] != 0;
+}
+
+bool WinDX::GetKeyReleased(std::int32_t key) {
+  if (key < 0 || key > 255) return false;
+  return keyReleased[key] != 0;
+}
+
+void vantor::detail::BeginFrame(WinDX& e) {
+  std::memcpy(e.keyPressed, e.keyPressSeen, sizeof e.keyPressed);
+  std::memcpy(e.keyReleased, e.keyReleaseSeen, sizeof e.keyReleased);
+  std::memset(e.keyPressSeen, 0, sizeof e.keyPressSeen);
+  std::memset(e.keyReleaseSeen, 0, sizeof e.keyReleaseSeen);
+  ++e.frameNumber;
+}

@@ -1,12 +1,16 @@
 // The start call: the request is recorded, the debug log opened afresh, and the window, display
 // and sound stage groups run in order until one fails. The failing stage leaves its status code
 // for the program entry to report; nothing made before it is undone.
+#include "base/clock_internal.h"
 #include "base/debugger.h"
 #include "base/debugger_internal.h"
 #include "engine/windx.h"
 #include "platform/dsound.h"
 
 bool WinDX::Initialize(std::int32_t fullscreenFlag, std::int32_t xres, std::int32_t yres) {
+  // The game's clock starts with the start call.
+  clockOrigin = vantor::detail::ClockNanoseconds();
+  clockStarted = true;
   fullscreenRequest = fullscreenFlag;
   requestedWidth = xres;
   requestedHeight = yres;
@@ -14,6 +18,8 @@ bool WinDX::Initialize(std::int32_t fullscreenFlag, std::int32_t xres, std::int3
   DebugLog.Write("WindowsDX: Initialization started.\n", "");
   if (!StartWindow()) return false;
   if (!StartDisplay()) return false;
+  // A vertical-blank wish made before the display existed applies to it now.
+  if (vsyncWish != 0) SetVSync(vsyncWish == 2);
   if (!StartSound()) return false;
   DebugLog.Write("WindowsDX: Initialization finished OK.\n", "");
   return true;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/frame_internal.h"
 #include "engine/windx.h"
 #include "platform/window_system.h"
 
@@ -144,7 +145,7 @@ LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
       if (Vantor.status == INIT_COMPLETE) {
         Vantor.active = 1;
-        Vantor.ViewUpdate();
+        vantor::detail::PresentView(Vantor);
       }
       break;
     case WM_KILLFOCUS:
@@ -158,9 +159,12 @@ LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_KEYDOWN:
       Vantor.KeyDown(static_cast<std::uint8_t>(wParam & 0xFF));
+      // Bit 30 says the key was already down: a repeat, not a press.
+      if ((lParam & (static_cast<LPARAM>(1) << 30)) == 0) Vantor.keyPressSeen[wParam & 0xFF] = 1;
       break;
     case WM_KEYUP:
       Vantor.KeyUp(static_cast<std::uint8_t>(wParam & 0xFF));
+      Vantor.keyReleaseSeen[wParam & 0xFF] = 1;
       break;
     case WM_CHAR:
       Vantor.AddChar(static_cast<char>(wParam & 0xFF));

@@ -415,6 +415,65 @@ class WinDX {
   /// Stops the sound where it is (`PlaySound` with `resume` true goes on from there). Does nothing for
   /// a sound that was never played or without sound.
   void StopSound(SoundX& sound);
+
+  // --- Pacing, clock, key edges and screenshots ----------------------------------------------
+
+  /// Paces the frames: from now on ViewUpdate returns on a fixed schedule of `framesPerSecond`
+  /// frames a second, by sleeping (and spinning only the last fraction of a millisecond). The
+  /// schedule's deadlines lie on a monotonic clock, one period apart, so a frame that ends late
+  /// does not shift the frames after it; a frame that overran its deadline starts the next at
+  /// once, and one that fell behind by more than a whole period starts a new schedule from there
+  /// instead of rushing to catch up. 0 (the default) or less: unpaced, ViewUpdate returns as soon
+  /// as the frame is shown. The new rate's schedule starts at the next ViewUpdate.
+  void SetFrameRate(std::int32_t framesPerSecond);
+  /// Asks that presents wait for the display's vertical blank (`on` true) or not. Returns true
+  /// when presents now wait for it. Where the display cannot wait (the window surface of a
+  /// windowed game, the dummy video driver, a screen without a graphics card) the call is
+  /// accepted, returns false, and SetFrameRate is how to pace. The wish is kept and applied
+  /// again when Initialize has set up the display.
+  bool SetVSync(bool on);
+  /// Seconds since Initialize was called, on a monotonic clock; 0 before it.
+  double GetTime();
+  /// Seconds the last whole frame took, from one ViewUpdate to the next (pacing included);
+  /// 0 until two frames have been shown.
+  double GetFrameTime();
+  /// True in the one frame after the key went down: from the frame whose messages brought the
+  /// press until the next frame begins. Repeats of a held key are not presses. Virtual-key codes
+  /// 0 to 255; any other code is false.
+  bool GetKeyPressed(std::int32_t key);
+  /// True in the one frame after the key went up, as GetKeyPressed is for presses.
+  bool GetKeyReleased(std::int32_t key);
+  /// Writes the frame the player sees (the last one ViewUpdate showed: the back buffer when
+  /// windowed, the visible buffer when full screen) to `fileName`, each pixel expanded to 8 bits
+  /// a colour as the display expands it. A name ending in ".png" (in any case) writes PNG, any
+  /// other name an uncompressed 24-bit TIFF that LoadTiff reads back. The file is written beside
+  /// the target under a temporary name, flushed to disk and then renamed over it, so a failed
+  /// save leaves an existing file as it was. Returns true when written; false, with a debug-log
+  /// line naming the file, when there is no frame or the file could not be written.
+  bool SaveScreenshot(const char* fileName);
+  /// Makes pressing `key` (a virtual-key code) save a screenshot, as SaveScreenshot does, named
+  /// screenshot-NNN.png in the working folder with the next free number from 000; the frame saved
+  /// is the one shown by the ViewUpdate of the frame in which the key went down. 0 (the default)
+  /// or a code outside 1 to 255 turns it off.
+  void SetScreenshotKey(std::int32_t key);
+
+  std::int32_t frameRate;                ///< frames a second ViewUpdate paces to; 0: unpaced
+  std::int64_t frameScheduleStart;       ///< clock reading (ns) the pacing schedule counts from
+  std::int64_t frameScheduleCount;       ///< frames ended on the schedule since it started
+  bool frameScheduleRunning;             ///< false until the first paced ViewUpdate starts it
+  std::int64_t clockOrigin;              ///< clock reading (ns) at Initialize
+  bool clockStarted;                     ///< Initialize has set `clockOrigin`
+  std::int64_t lastFrameEnd;             ///< clock reading (ns) at the end of the last ViewUpdate
+  bool frameEnded;                       ///< a ViewUpdate has set `lastFrameEnd`
+  double frameTime;                      ///< seconds between the last two ViewUpdate calls
+  std::uint8_t keyPressSeen[256];        ///< presses met by the window procedure since the frame began
+  std::uint8_t keyReleaseSeen[256];      ///< releases met since the frame began
+  std::uint8_t keyPressed[256];          ///< 1 when the key went down before this frame began
+  std::uint8_t keyReleased[256];         ///< 1 when the key went up before this frame began
+  std::int64_t frameNumber;              ///< frames begun by the main loop
+  std::int32_t screenshotKey;            ///< the key that saves a screenshot; 0: none
+  std::int64_t screenshotFrame;          ///< frame number of the last screenshot the key saved
+  std::int32_t vsyncWish;                ///< 0 never asked; 1 asked off; 2 asked on
 };
 
 /// The engine. Constructed before any global of the game and destroyed after all of them, so a

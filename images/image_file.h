@@ -104,4 +104,17 @@ class ImageFile {
   std::int32_t rowsPerStrip = 0;      ///< rows in each strip; INT32_MAX when one strip holds them all
   std::int32_t bitDepth = 0;          ///< after a load: bits of a pixel; for a save: bits of a sample
   std::int32_t rowBytes = 0;          ///< bytes of one pixel row in the file
+
+  /// Reads the named PNG file into `target` as LoadTiff gives a picture: 3 bytes a pixel (red,
+  /// green, blue), rows from the top, flags `IMG_24BIT`, with `IMG_ALPHA` and the alpha plane
+  /// holding each pixel's opacity when the file has transparency (an alpha channel or a
+  /// transparency chunk; without it the plane holds 255). Every colour type and depth loads:
+  /// grey, grey with alpha, RGB, RGBA and palette, 1 to 16 bits a sample, interlaced or not;
+  /// 16-bit samples give their most significant byte, smaller ones are scaled to 0 to 255. Sets
+  /// `image`, `fileName`, `width`, `height`, `imageFlags`, `hasAlpha` and `done`; the other fields
+  /// keep their values. `done` is 1 on success and 0 otherwise: a missing, damaged or hostile
+  /// file, or a picture wider or taller than 16384 pixels, or one whose pixels at 4 bytes each
+  /// exceed 64 MiB and 16 times the file's size, is refused with a line in the debug log naming
+  /// the file and the reason, and leaves the image as it was.
+  void LoadPng(const char* fileName, Image* target);
 };

@@ -36,6 +36,7 @@ void NoPresentScreen(HWND, const PixelBuffer&, const RECT&) {}
 void NoPresentFlip(HWND, const PixelBuffer&) {}
 bool NeverLost() { return false; }
 bool NoPresentDirect(HWND, const PixelBuffer&, std::int32_t, std::int32_t, const RECT&) { return false; }
+bool NoVSync(HWND, bool) { return false; }
 
 bool NoDevice(std::uint32_t&) { return false; }
 
@@ -78,6 +79,7 @@ void Complete(const Driver& source, Completed& out) {
   Fill(d.presentFlip, &NoPresentFlip);
   Fill(d.takeSurfacesLost, &NeverLost);
   Fill(d.presentDirect, &NoPresentDirect);
+  Fill(d.setVSync, &NoVSync);
   SoundOps& s = out.sound;
   Fill(s.openDevice, &NoDevice);
   Fill(s.closeDevice, &Nothing);

@@ -59,6 +59,9 @@ struct DisplayOps {
   // the core copies, then calls presentScreen.
   bool (*presentDirect)(HWND window, const PixelBuffer& source, std::int32_t sourceX, std::int32_t sourceY,
                         const RECT& area);
+  // Makes `window`'s presents wait for the vertical blank (`on`) or not; returns whether they
+  // now wait. False (the neutral answer): the display cannot wait, and presents never do.
+  bool (*setVSync)(HWND window, bool on);
 };
 
 struct SoundOps;  // platform/sound_driver.h

@@ -310,6 +310,14 @@ void PresentFlip(HWND window, const PixelBuffer& frame) {
   else if (!FlipThroughShared(*record, frame, layout)) FlipThroughSurface(*record, frame, layout);
 }
 
+// Only a renderer can wait for the vertical blank; the window surface of a windowed game, and
+// full screen without a graphics card, present at once.
+bool SetVSync(HWND window, bool on) {
+  SdlWindow* record = FindSdlWindow(window);
+  if (record == nullptr || record->renderer == nullptr) return false;
+  return SDL_RenderSetVSync(record->renderer, on ? 1 : 0) == 0 && on;
+}
+
 bool TakeSurfacesLost() {
   const bool lost = surfacesLost;
   surfacesLost = false;
@@ -366,7 +374,8 @@ void PlaceFrame(SdlWindow& record) {
 
 const DisplayOps* DisplayOperations() {
   static const DisplayOps ops{PixelLayout, SurfacePitch, VideoMemory, SetDisplayMode,
-                              PresentScreen, PresentFlip, TakeSurfacesLost, PresentDirect};
+                              PresentScreen, PresentFlip, TakeSurfacesLost, PresentDirect,
+                              SetVSync};
   return &ops;
 }
 

@@ -1,0 +1,112 @@
+// Frame pacing and the game's clock.
+//
+// The schedule's deadlines are counted from the start of the schedule, deadline k at
+// start + k × period, computed afresh each frame so that no rounding accumulates: a frame that
+// ends late shifts none of the deadlines after it. A frame that overran its deadline ends at
+// once; one that is more than a whole period behind starts a new schedule from there rather than
+// running a burst of frames to catch up.
+//
+// Every reading goes through the library's clock, a fixed number of readings a frame (one, and a
+// second after a wait), so that a replayed session reads the same sequence. The wait itself is
+// real: it turns the clock's remaining time into a sleep on the system's monotonic clock, and
+// spins only the last part, which a sleep tends to overshoot.
+#include <time.h>
+
+#include <cerrno>
+
+#include "base/clock_internal.h"
+#include "engine/frame_internal.h"
+#include "engine/windx.h"
+#include "platform/driver.h"
+
+namespace vantor::detail {
+
+namespace {
+
+constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
+// What is left to a spin: a sleep overshoots by tens of microseconds on an idle machine, more on
+// a busy one.
+constexpr std::int64_t kSpinNanoseconds = 300'000;
+
+timespec At(std::int64_t nanoseconds) {
+  timespec at{};
+  at.tv_sec = static_cast<time_t>(nanoseconds / kNanosecondsPerSecond);
+  at.tv_nsec = static_cast<long>(nanoseconds % kNanosecondsPerSecond);
+  return at;
+}
+
+}  // namespace
+
+static FrameWait frameWait = nullptr;
+
+void SleepThenSpin(std::int64_t nanoseconds) {
+  if (nanoseconds <= 0) return;
+  const std::int64_t until = SystemClockNanoseconds() + nanoseconds;
+  if (nanoseconds > kSpinNanoseconds) {
+    const timespec wake = At(until - kSpinNanoseconds);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
+    }
+  }
+  while (SystemClockNanoseconds() < until) {
+  }
+}
+
+void SetFrameWait(FrameWait wait) { frameWait = wait; }
+
+std::int64_t FrameWaitNanoseconds(WinDX& e, std::int64_t now) {
+  if (e.frameRate <= 0) {
+    e.frameScheduleRunning = false;
+    return 0;
+  }
+  if (!e.frameScheduleRunning) {
+    e.frameScheduleRunning = true;
+    e.frameScheduleStart = now;
+    e.frameScheduleCount = 0;
+    return 0;
+  }
+  ++e.frameScheduleCount;
+  const std::int64_t deadline = e.frameScheduleStart + e.frameScheduleCount * kNanosecondsPerSecond / e.frameRate;
+  if (now < deadline) return deadline - now;
+  const std::int64_t period = kNanosecondsPerSecond / e.frameRate;
+  if (now - deadline >= period) {
+    e.frameScheduleStart = now;
+    e.frameScheduleCount = 0;
+  }
+  return 0;
+}
+
+}  // namespace vantor::detail
+
+void WinDX::SetFrameRate(std::int32_t framesPerSecond) {
+  frameRate = framesPerSecond > 0 ? framesPerSecond : 0;
+  frameScheduleRunning = false;
+}
+
+double WinDX::GetTime() {
+  if (!clockStarted) return 0.0;
+  return static_cast<double>(vantor::detail::ClockNanoseconds() - clockOrigin) / 1e9;
+}
+
+double WinDX::GetFrameTime() { return frameTime; }
+
+namespace vantor::detail {
+
+void EndFrame(WinDX& e) {
+  TakeKeyScreenshot(e);
+  std::int64_t now = ClockNanoseconds();
+  const std::int64_t wait = FrameWaitNanoseconds(e, now);
+  if (wait > 0) {
+    (frameWait != nullptr ? frameWait : &SleepThenSpin)(wait);
+    now = ClockNanoseconds();
+  }
+  if (e.frameEnded) e.frameTime = static_cast<double>(now - e.lastFrameEnd) / 1e9;
+  e.lastFrameEnd = now;
+  e.frameEnded = true;
+}
+
+}  // namespace vantor::detail
+
+bool WinDX::SetVSync(bool on) {
+  vsyncWish = on ? 2 : 1;
+  return vantor::platform::ActiveDriver().display->setVSync(window, on);
+}
