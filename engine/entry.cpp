@@ -1,10 +1,36 @@
 // The message loop that alternates between delivering window messages and running frames.
 #include "engine/entry.h"
 
+#include "engine/quit_internal.h"
 #include "engine/windx.h"
 #include "platform/window_system.h"
 
+namespace {
+bool quitNoted = false;
+int quitCode = 0;
+}  // namespace
+
+namespace vantor::detail {
+
+void PostEngineQuit(int code) {
+  quitNoted = true;
+  quitCode = code;
+  PostQuitMessage(code);
+}
+
+bool TakeNotedQuit(int& code) {
+  if (!quitNoted) return false;
+  quitNoted = false;
+  code = quitCode;
+  return true;
+}
+
+void ForgetNotedQuit() { quitNoted = false; }
+
+}  // namespace vantor::detail
+
 int WinMain(HINSTANCE instance, HINSTANCE /*previousInstance*/, char* /*commandLine*/, int showCommand) {
+  vantor::detail::ForgetNotedQuit();
   Vantor.SetInstance(instance, showCommand);
   initialize();
   if (Vantor.status != INIT_COMPLETE) {
@@ -17,10 +43,20 @@ int WinMain(HINSTANCE instance, HINSTANCE /*previousInstance*/, char* /*commandL
   MSG message{};
   for (;;) {
     if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) != 0) {
-      if (message.message == WM_QUIT) break;
+      if (message.message == WM_QUIT) {
+        vantor::detail::ForgetNotedQuit();
+        break;
+      }
       TranslateMessage(&message);
       DispatchMessageA(&message);
     } else {
+      // An empty queue never hides a posted quit; a failed read of the queue may.
+      int code = 0;
+      if (vantor::detail::TakeNotedQuit(code)) {
+        message.message = WM_QUIT;
+        message.wParam = static_cast<WPARAM>(code);
+        break;
+      }
       run();
     }
   }

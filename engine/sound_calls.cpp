@@ -142,7 +142,10 @@ void WinDX::FillSoundBuffer(SoundX& sound) {
     ReportStatus();
   } else {
     vantor::sound::CopyIntoRegion(region, regionBytes, sound, soundBits);
-    buffer->Unlock(region, regionBytes, second, secondBytes);
+    // A buffer left locked would refuse every later fill: one failed unlock is tried once more.
+    if (buffer->Unlock(region, regionBytes, second, secondBytes) != DS_OK) {
+      buffer->Unlock(region, regionBytes, second, secondBytes);
+    }
   }
   sound.reload = false;
 }
