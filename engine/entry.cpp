@@ -5,30 +5,6 @@
 #include "engine/windx.h"
 #include "platform/window_system.h"
 
-namespace {
-bool quitNoted = false;
-int quitCode = 0;
-}  // namespace
-
-namespace vantor::detail {
-
-void PostEngineQuit(int code) {
-  quitNoted = true;
-  quitCode = code;
-  PostQuitMessage(code);
-}
-
-bool TakeNotedQuit(int& code) {
-  if (!quitNoted) return false;
-  quitNoted = false;
-  code = quitCode;
-  return true;
-}
-
-void ForgetNotedQuit() { quitNoted = false; }
-
-}  // namespace vantor::detail
-
 int WinMain(HINSTANCE instance, HINSTANCE /*previousInstance*/, char* /*commandLine*/, int showCommand) {
   vantor::detail::ForgetNotedQuit();
   Vantor.SetInstance(instance, showCommand);
