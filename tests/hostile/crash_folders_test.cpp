@@ -75,6 +75,33 @@ INSTANTIATE_TEST_SUITE_P(Regressions, RefusedTiffTest,
                          }()),
                          TestName);
 
+class WavRefusalLogTest : public vantor::test::SimTest {};
+
+TEST_F(WavRefusalLogTest, RefusedOrMissingFilesNameThemselvesInTheLog) {
+  const std::string notRiff = (fs::path(VANTOR_FUZZ_DIR) / "wav" / "regressions" / "not_riff.wav").string();
+  for (const std::string& name : {notRiff, std::string("missing.wav")}) {
+    EXPECT_EXIT(
+        {
+          DebugLog.Open("debug.txt");
+          SoundX sound;
+          sound.LoadWav(name.c_str());
+        },
+        ::testing::ExitedWithCode(255), "");
+    const std::string why =
+        name == notRiff ? "refused: it does not begin with RIFF." : "cannot be opened: the file does not exist.";
+    EXPECT_NE(DebugText().find("SoundX::LoadWav: \"" + name + "\" " + why + "\n"), std::string::npos) << DebugText();
+  }
+  // A format the engine cannot play is refused without ending the program, and says so too.
+  DebugLog.Open("debug.txt");
+  SoundX sound;
+  EXPECT_FALSE(sound.LoadWav((fs::path(VANTOR_FUZZ_DIR) / "wav" / "seeds" / "not_pcm.wav").c_str()));
+  EXPECT_NE(DebugText().find("not_pcm.wav\" refused: its samples are not PCM.\n"), std::string::npos) << DebugText();
+  // With the log closed nothing is written anywhere.
+  DebugLog.Close();
+  EXPECT_FALSE(sound.LoadWav((fs::path(VANTOR_FUZZ_DIR) / "wav" / "seeds" / "not_pcm.wav").c_str()));
+  EXPECT_EQ(DebugText().find("refused", DebugText().find("refused") + 1), std::string::npos);
+}
+
 // Runs `load` in a child held to 64 MB of address space and one second of processor time: a
 // loop that runs on is ended by the processor limit, an allocation beyond the budget fails.
 // What the child ended with: its exit status, or 128 + the signal that ended it.
