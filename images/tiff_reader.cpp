@@ -321,9 +321,9 @@ void ImageFile::ReadDirectory(File& file, ByteOrder& order) {
   } else if (tiffMode >= 0 && tiffMode <= 2 && image != nullptr) {
     if (tiffMode == 2) {
       const std::int32_t back = file.Tell();
-      const std::int64_t bitsRead = hasAlpha == 1 ? 4 : 3;
-      // The values read must be in the file: as many as the entry holds, and as many as are read.
-      if (!InFile(static_cast<std::uint32_t>(bitsArrayOffset), std::max<std::int64_t>(samplesPerPixel, bitsRead), 2)) {
+      // The array the entry declares must be in the file. (A fourth value read for an extra
+      // sample the array does not hold may lie past the end, and reads as zero.)
+      if (!InFile(static_cast<std::uint32_t>(bitsArrayOffset), samplesPerPixel, 2)) {
         Refuse(kCorruptedLine, "refused: the BitsPerSample values lie outside the file.");
       }
       SeekTo(file, static_cast<std::uint32_t>(bitsArrayOffset));

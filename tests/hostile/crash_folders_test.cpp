@@ -102,6 +102,33 @@ TEST_F(WavRefusalLogTest, RefusedOrMissingFilesNameThemselvesInTheLog) {
   EXPECT_EQ(DebugText().find("refused", DebugText().find("refused") + 1), std::string::npos);
 }
 
+struct LyingWav {
+  const char* file;
+  bool loads;
+  std::int32_t bytes;  // what the sound keeps: never more than the file holds, in whole frames
+};
+
+// Sizes past the end are cut to what the file holds, chunks that run off the end end the walk,
+// a rate or block size the reader does not use does not stop a load, and a rate of 0 is refused.
+TEST_F(WavRefusalLogTest, FilesThatLieAboutTheirSizesLoadWhatTheyHold) {
+  const LyingWav cases[] = {
+      {"block_align_zero.wav", true, 4},      {"rate_all_ones.wav", true, 2},
+      {"data_then_chunk_past_end.wav", true, 2}, {"odd_chunk_before_data.wav", true, 4},
+      {"huge_data_size.wav", true, -1},       {"rate_zero.wav", false, 0},
+  };
+  for (const LyingWav& c : cases) {
+    SCOPED_TRACE(c.file);
+    const fs::path file = fs::path(VANTOR_FUZZ_DIR) / "wav" / "regressions" / c.file;
+    SoundX sound;
+    EXPECT_EQ(sound.LoadWav(file.c_str()), c.loads);
+    if (c.bytes >= 0) {
+      EXPECT_EQ(sound.bytes, c.bytes);
+    }
+    EXPECT_LE(sound.bytes, static_cast<std::int64_t>(fs::file_size(file)) - 44);
+    EXPECT_EQ(static_cast<std::int64_t>(sound.samples) * (sound.bits / 8) * sound.channels, sound.bytes);
+  }
+}
+
 // Runs `load` in a child held to 64 MB of address space and one second of processor time: a
 // loop that runs on is ended by the processor limit, an allocation beyond the budget fails.
 // What the child ended with: its exit status, or 128 + the signal that ended it.
