@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -37,6 +38,12 @@ void StartDebugLog() {
   logStarted = true;
   new (&logStorage.log) Debugger();
   std::atexit(EndDebugLog);
+}
+
+void LogFileRefusal(const char* operation, const char* fileName, const char* reason) {
+  if (DebugLog.stream == nullptr) return;
+  const std::string line = std::string(operation) + ": \"" + (fileName != nullptr ? fileName : "") + "\" " + reason + "\n";
+  DebugLog.Write(line.c_str(), "");
 }
 
 }  // namespace vantor::detail

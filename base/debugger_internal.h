@@ -11,4 +11,10 @@ inline constexpr const char kDebugLogFile[] = "debug.txt";
 // The program entry calls this before anything else; tests may call it too.
 void StartDebugLog();
 
+// One line in the debug log about a file a reader would not or could not load: the reader's
+// operation, the file's name and the reason, as in
+// `ImageFile::LoadTiff: "a.tif" refused: the strip offsets lie outside the file.` Nothing is
+// written while the log is closed, like every other entry.
+void LogFileRefusal(const char* operation, const char* fileName, const char* reason);
+
 }  // namespace vantor::detail

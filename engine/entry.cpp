@@ -2,6 +2,7 @@
 #include "engine/entry.h"
 
 #include "engine/frame_internal.h"
+#include "engine/quit_internal.h"
 #include "engine/windx.h"
 #include "platform/window_system.h"
 
@@ -17,6 +18,7 @@ bool StartFailed(std::int32_t status) {
 }  // namespace
 
 int WinMain(HINSTANCE instance, HINSTANCE /*previousInstance*/, char* /*commandLine*/, int showCommand) {
+  vantor::detail::ForgetNotedQuit();
   Vantor.SetInstance(instance, showCommand);
   initialize();
   const bool startFailed = StartFailed(Vantor.status);
@@ -30,10 +32,20 @@ int WinMain(HINSTANCE instance, HINSTANCE /*previousInstance*/, char* /*commandL
   MSG message{};
   for (;;) {
     if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) != 0) {
-      if (message.message == WM_QUIT) break;
+      if (message.message == WM_QUIT) {
+        vantor::detail::ForgetNotedQuit();
+        break;
+      }
       TranslateMessage(&message);
       DispatchMessageA(&message);
     } else {
+      // An empty queue never hides a posted quit; a failed read of the queue may.
+      int code = 0;
+      if (vantor::detail::TakeNotedQuit(code)) {
+        message.message = WM_QUIT;
+        message.wParam = static_cast<WPARAM>(code);
+        break;
+      }
       vantor::detail::BeginFrame(Vantor);
       run();
     }

@@ -75,7 +75,9 @@ bool WinDX::LockBackBuffer() {
 }
 
 std::int32_t WinDX::UnlockBackBuffer() {
-  if (backSurface != nullptr) backSurface->Unlock(nullptr);
+  // A surface left locked would refuse every later lock and device context: one failed unlock
+  // is tried once more at once.
+  if (backSurface != nullptr && backSurface->Unlock(nullptr) != DD_OK) backSurface->Unlock(nullptr);
   backBufferLocked = false;
   return 1;
 }
@@ -106,7 +108,9 @@ std::int32_t WinDX::DrawText(std::int32_t x, std::int32_t y, const char* text) {
   SetTextColor(dc, textColor);
   const int length = text != nullptr ? static_cast<int>(std::strlen(text)) : 0;
   TextOutA(dc, x, y, text, length);
-  backSurface->ReleaseDC(dc);
+  // A context that is not handed back keeps the surface busy for every later lock and text: one
+  // failed release is tried once more at once.
+  if (backSurface->ReleaseDC(dc) != DD_OK) backSurface->ReleaseDC(dc);
   return 1;
 }
 

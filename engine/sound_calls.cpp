@@ -19,9 +19,67 @@ IDirectSoundBuffer* BufferOf(const WinDX& engine, const SoundX& sound) {
   return engine.soundBuffers[sound.bufferIndex];
 }
 
+// Makes the buffer of the sound at `index`, in the shared format; a failure is reported and leaves
+// the place without a buffer.
+void CreateBufferFor(WinDX& engine, SoundX& sound, std::int32_t index) {
+  engine.soundBuffers[index] = nullptr;
+
+  WAVEFORMATEX format = vantor::sound::SharedFormat(engine.soundChannels, engine.soundBits, engine.soundRate);
+
+  DSBUFFERDESC description{};
+  description.dwSize = 36;
+  description.dwFlags = DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
+  description.dwBufferBytes = vantor::sound::BufferBytesFor(sound, format.nBlockAlign);
+  description.dwReserved = 0;
+  description.lpwfxFormat = &format;
+  description.guid3DAlgorithm = GUID{};
+
+  const HRESULT result = engine.directSound == nullptr
+                             ? DSERR_INVALIDCALL
+                             : engine.directSound->CreateSoundBuffer(&description, &engine.soundBuffers[index], nullptr);
+  if (result < 0) {
+    engine.soundBuffers[index] = nullptr;
+    engine.ReportError(SOUNDCREATE_FAILED);
+  }
+}
+
+// A registered sound's end of life: its buffer is released, which takes its voice out of the
+// mixer, and its place in the list is left empty for the next sound.
+void ForgetSound(SoundX& sound) {
+  WinDX& engine = Vantor;
+  const std::int32_t index = sound.bufferIndex;
+  if (engine.sounds == nullptr || index < 0 || index >= engine.soundCount || engine.sounds[index] != &sound) return;
+  if (engine.soundBuffers[index] != nullptr) {
+    engine.soundBuffers[index]->Stop();
+    engine.soundBuffers[index]->Release();
+    engine.soundBuffers[index] = nullptr;
+  }
+  engine.sounds[index] = nullptr;
+}
+
+// The first place a destroyed sound left empty, or -1.
+std::int32_t EmptyPlace(const WinDX& engine) {
+  for (std::int32_t i = 0; i < engine.soundCount; ++i) {
+    if (engine.sounds[i] == nullptr) return i;
+  }
+  return -1;
+}
+
 }  // namespace
 
 int WinDX::AddSound(SoundX& sound) {
+  vantor::sound::SetSoundEndHandler(ForgetSound);
+  // Places that destroyed sounds left are taken again, so a game that makes and drops sounds
+  // keeps a list of the sounds it has, not of every sound it ever had.
+  const std::int32_t place = soundCount > 0 ? EmptyPlace(*this) : -1;
+  if (place >= 0) {
+    sounds[place] = &sound;
+    if (sound.channels != soundChannels) ReportError(SOUNDMATCH_FAILED);
+    if (sound.bits != soundBits) ReportError(SOUNDMATCH_FAILED);
+    if (static_cast<std::int32_t>(sound.rate) != soundRate) ReportError(SOUNDMATCH_FAILED);
+    CreateBufferFor(*this, sound, place);
+    return place;
+  }
   if (soundCount == soundCapacity) {
     const std::int32_t capacity = soundCapacity + kGrowth;
     auto** grownSounds = new SoundX*[capacity]();
@@ -47,25 +105,7 @@ int WinDX::AddSound(SoundX& sound) {
     if (sound.bits != soundBits) ReportError(SOUNDMATCH_FAILED);
     if (static_cast<std::int32_t>(sound.rate) != soundRate) ReportError(SOUNDMATCH_FAILED);
   }
-  soundBuffers[soundCount] = nullptr;
-
-  WAVEFORMATEX format = vantor::sound::SharedFormat(soundChannels, soundBits, soundRate);
-
-  DSBUFFERDESC description{};
-  description.dwSize = 36;
-  description.dwFlags = DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
-  description.dwBufferBytes = vantor::sound::BufferBytesFor(sound, format.nBlockAlign);
-  description.dwReserved = 0;
-  description.lpwfxFormat = &format;
-  description.guid3DAlgorithm = GUID{};
-
-  const HRESULT result = directSound == nullptr
-                             ? DSERR_INVALIDCALL
-                             : directSound->CreateSoundBuffer(&description, &soundBuffers[soundCount], nullptr);
-  if (result < 0) {
-    soundBuffers[soundCount] = nullptr;
-    ReportError(SOUNDCREATE_FAILED);
-  }
+  CreateBufferFor(*this, sound, soundCount);
   return soundCount++;
 }
 
@@ -102,7 +142,10 @@ void WinDX::FillSoundBuffer(SoundX& sound) {
     ReportStatus();
   } else {
     vantor::sound::CopyIntoRegion(region, regionBytes, sound, soundBits);
-    buffer->Unlock(region, regionBytes, second, secondBytes);
+    // A buffer left locked would refuse every later fill: one failed unlock is tried once more.
+    if (buffer->Unlock(region, regionBytes, second, secondBytes) != DS_OK) {
+      buffer->Unlock(region, regionBytes, second, secondBytes);
+    }
   }
   sound.reload = false;
 }

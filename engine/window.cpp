@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/frame_internal.h"
+#include "engine/quit_internal.h"
 #include "engine/windx.h"
 #include "platform/window_system.h"
 
@@ -136,7 +137,7 @@ bool WinDX::ShowWin() {
 LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_DESTROY:
-      PostQuitMessage(0);
+      vantor::detail::PostEngineQuit(0);
       break;
     case WM_MOVE:
       Vantor.windowX = LowSigned(lParam);

@@ -12,6 +12,7 @@
 
 #include "base/debugger.h"
 #include "engine/engine_lifetime.h"
+#include "engine/quit_internal.h"
 #include "platform/ddraw.h"
 #include "platform/dsound.h"
 #include "platform/release.h"
@@ -118,4 +119,4 @@ void WinDX::SetInstance(HINSTANCE instanceHandle, std::int32_t command) {
   showCommand = command;
 }
 
-void WinDX::Quit() { PostQuitMessage(0); }
+void WinDX::Quit() { vantor::detail::PostEngineQuit(0); }

@@ -7,6 +7,12 @@
 // as zero bytes, and rows that no conversion understands are not read at all. A new image starts
 // black and opaque, so whatever the file does not describe has a defined value.
 //
+// What must be in the file is: the header, the directory with all its entries, and every array
+// of values the reader takes (the bits of the samples, the strip offsets). A file without them is
+// not a damaged picture but a broken file, and is refused. Pixel data that stops early is the one
+// thing read as zeros. The work a file can cause is tied to its size: an image whose rows need
+// far more bytes than the file holds is refused before anything is allocated.
+//
 // Colour files of 8 bits per sample without an extra sample store their rows exactly as the
 // image does, so each strip is read straight into the pixel buffer in one go; everything else
 // goes through a row buffer.
@@ -18,6 +24,7 @@
 #include <new>
 #include <string>
 
+#include "base/debugger_internal.h"
 #include "base/fatal.h"
 #include "files/byte_order.h"
 #include "files/file.h"
@@ -29,6 +36,7 @@
 namespace {
 
 constexpr std::uint16_t kTypeShort = 3;
+constexpr std::uint16_t kTypeLong = 4;
 constexpr std::uint16_t kImageWidth = 256;
 constexpr std::uint16_t kImageLength = 257;
 constexpr std::uint16_t kBitsPerSample = 258;
@@ -57,6 +65,11 @@ constexpr const char* kCompressionText =
     "TIF Load Error: LZW Compression not supported.\n\nVantor does not support LZW compressed TIF images. Save your "
     "TIF image again and be sure that the LZW compression option is turned off.\n";
 
+// An image may need at most this many times the file's size in row bytes, above a floor that
+// small files may always reach; more can only be a directory that invents its size.
+constexpr std::int64_t kRowsPerFileByte = 16;
+constexpr std::int64_t kAlwaysAllowedRowBytes = 1 << 20;
+
 std::int64_t largestImage = INT32_MAX;
 
 // What one load knows besides the record's fields. Loads do not nest, so one instance serves.
@@ -66,6 +79,9 @@ struct LoadState {
   bool photometricSeen = false;
   bool rowsPerStripSeen = false;
   bool stripOffsetsSeen = false;
+  std::uint16_t offsetsType = 0;   // the StripOffsets entry as the directory gives it
+  std::uint32_t offsetsCount = 0;
+  std::uint32_t offsetsField = 0;
   bool converts = false;     // the rows have a conversion, so they are worth reading
   bool directRows = false;   // the file's rows are the image's rows
   std::int64_t coveredRows = 0;  // image rows 0 to coveredRows - 1 are written by strips
@@ -80,9 +96,26 @@ struct LoadState {
 
 LoadState state;
 
-[[noreturn]] void Refuse(const char* line) {
+// The name of the file being loaded, for the debug log's line on a refusal.
+const char* loadingName = "";
+
+// Ends the load as the file's kind of fault demands: its line on standard output, one line in the
+// debug log saying which file and why, and the exit.
+[[noreturn]] void Refuse(const char* line, const char* reason) {
+  vantor::detail::LogFileRefusal("ImageFile::LoadTiff", loadingName, reason);
   std::fputs(line, stdout);
   vantor::detail::FatalExit(-1);
+}
+
+// a × b, or false when the product does not fit in 63 bits.
+bool Multiply(std::int64_t a, std::int64_t b, std::int64_t& product) {
+  return !__builtin_mul_overflow(a, b, &product) && product >= 0;
+}
+
+// Whether `count` values of `valueBytes` from `offset` lie wholly inside the file.
+bool InFile(std::int64_t offset, std::int64_t count, std::int64_t valueBytes) {
+  std::int64_t bytes = 0;
+  return offset >= 0 && Multiply(count, valueBytes, bytes) && bytes <= state.fileSize - offset;
 }
 
 void CopyName(char (&field)[100], const char* name) {
@@ -154,6 +187,11 @@ void ReleaseRowBuffers() {
   state.row = state.unpacked = nullptr;
 }
 
+// Strip offsets are SHORT or LONG values, as their entry says; values that fit in the entry's
+// 4-byte field stand there, the others in an array the field points to.
+std::int64_t OffsetBytes() { return state.offsetsType == kTypeShort ? 2 : 4; }
+std::uint32_t OffsetsInline() { return state.offsetsType == kTypeShort ? 2 : 1; }
+
 bool IsSampleDepth(std::int32_t bits) { return bits == 8 || bits == 16 || bits == 32; }
 
 // One byte of each sample is kept: its most significant, which is the last in a file written
@@ -217,13 +255,17 @@ void ImageFile::Load(const char* name, Image* target, std::int32_t kind) {
 
 void ImageFile::LoadTiff(const char* name, Image* target) {
   if (target == nullptr) return;
+  // Until this load has run to its end, nothing says it did.
+  done = 0;
   image = target;
   CopyName(fileName, name);
+  loadingName = name;
 
   File file;
   ByteOrder order;
   // The caller's whole name is opened; the field may hold only the start of it.
   if (file.Open(name, FILE_READ | FILE_RANDOM) == FILE_NOTFOUND) {
+    vantor::detail::LogFileRefusal("ImageFile::LoadTiff", name, "cannot be opened: the file does not exist.");
     const std::string text = std::string(".TIF File Not Found: ") + name + kNotFoundText;
     MessageBoxA(nullptr, text.c_str(), "Vantor Error", MB_OK);
     return;
@@ -231,12 +273,17 @@ void ImageFile::LoadTiff(const char* name, Image* target) {
   hasAlpha = 0;
   width = 0;
   height = 0;
+  state.fileSize = SizeOfFile(file);
 
   std::uint8_t mark[2] = {0, 0};
   file.Read(2, mark);
   if (mark[0] != 0x49 || mark[1] != 0x49) order.SetOrder(ORDER_MBF);
-  if (ReadU16(file, order) != 42) Refuse(kCorruptedLine);
-  SeekTo(file, ReadU32(file, order));
+  if (ReadU16(file, order) != 42) Refuse(kCorruptedLine, "refused: the header does not say TIFF version 42.");
+  if (state.fileSize < 8) Refuse(kCorruptedLine, "refused: the file ends inside its 8-byte header.");
+  const std::uint32_t directory = ReadU32(file, order);
+  if (directory == 0) Refuse(kCorruptedLine, "refused: the file names no image directory.");
+  if (!InFile(directory, 1, 2)) Refuse(kCorruptedLine, "refused: the image directory lies past the end of the file.");
+  SeekTo(file, directory);
   ReadDirectory(file, order);
 
   file.Close();
@@ -244,17 +291,17 @@ void ImageFile::LoadTiff(const char* name, Image* target) {
 }
 
 void ImageFile::ReadDirectory(File& file, ByteOrder& order) {
-  state.fileSize = SizeOfFile(file);
   state.bitsPerSampleSeen = state.photometricSeen = state.rowsPerStripSeen = state.stripOffsetsSeen = false;
   state.converts = state.directRows = false;
+  state.offsetsType = 0;
+  state.offsetsCount = 0;
+  state.offsetsField = 0;
 
   const std::uint16_t entries = ReadU16(file, order);
-  // Entries wholly past the end of the file read as zeros, which name no tag: only those the
-  // file holds are read, and the position ends behind the last entry as if all were.
-  const std::int64_t first = file.Tell();
-  const std::int64_t held = first >= 0 && first < state.fileSize ? (state.fileSize - first + 11) / 12 : 0;
-  for (std::int64_t i = 0; i < std::min<std::int64_t>(entries, held); ++i) ReadEntry(file, order);
-  if (held < entries) SeekTo(file, first < 0 ? -1 : first + 12 * static_cast<std::int64_t>(entries));
+  if (!InFile(static_cast<std::int64_t>(file.Tell()), entries, 12)) {
+    Refuse(kCorruptedLine, "refused: the directory's entries run past the end of the file.");
+  }
+  for (std::int64_t i = 0; i < entries; ++i) ReadEntry(file, order);
 
   // TIFF's own defaults for absent tags: one bilevel sample, and every row in one strip.
   if (!state.bitsPerSampleSeen) {
@@ -274,6 +321,11 @@ void ImageFile::ReadDirectory(File& file, ByteOrder& order) {
   } else if (tiffMode >= 0 && tiffMode <= 2 && image != nullptr) {
     if (tiffMode == 2) {
       const std::int32_t back = file.Tell();
+      // The array the entry declares must be in the file. (A fourth value read for an extra
+      // sample the array does not hold may lie past the end, and reads as zero.)
+      if (!InFile(static_cast<std::uint32_t>(bitsArrayOffset), samplesPerPixel, 2)) {
+        Refuse(kCorruptedLine, "refused: the BitsPerSample values lie outside the file.");
+      }
       SeekTo(file, static_cast<std::uint32_t>(bitsArrayOffset));
       redBits = ReadU16(file, order);
       greenBits = ReadU16(file, order);
@@ -291,18 +343,39 @@ void ImageFile::ReadDirectory(File& file, ByteOrder& order) {
     }
     imageFlags = hasAlpha == 1 ? 0x21 : 0x20;
 
-    const std::int64_t pixelBytes = static_cast<std::int64_t>(width) * height * 3;
-    const std::int64_t fileRowBytes = (static_cast<std::int64_t>(width) * bitDepth + 7) / 8;
-    if (width < 0 || height < 0 || pixelBytes > largestImage || fileRowBytes < 0 || fileRowBytes > INT32_MAX) {
-      Refuse(kCorruptedLine);
+    if (width < 0 || height < 0 || bitDepth < 0) Refuse(kCorruptedLine, "refused: a negative size or depth.");
+    std::int64_t pixelBytes = 0;
+    std::int64_t fileRowBits = 0;
+    std::int64_t neededBytes = 0;
+    if (!Multiply(static_cast<std::int64_t>(width) * height, 3, pixelBytes) || pixelBytes > largestImage) {
+      Refuse(kCorruptedLine, "refused: the image is larger than the largest accepted.");
+    }
+    if (!Multiply(width, bitDepth, fileRowBits) || (fileRowBits + 7) / 8 > INT32_MAX) {
+      Refuse(kCorruptedLine, "refused: a row is longer than the largest accepted.");
+    }
+    const std::int64_t fileRowBytes = (fileRowBits + 7) / 8;
+    // Every pixel takes at least one bit of the file, whatever depth the directory claims.
+    const std::int64_t leastRowBytes = std::max<std::int64_t>(fileRowBytes, (static_cast<std::int64_t>(width) + 7) / 8);
+    if (!Multiply(leastRowBytes, height, neededBytes) ||
+        (neededBytes > kAlwaysAllowedRowBytes && neededBytes > kRowsPerFileByte * state.fileSize)) {
+      Refuse(kCorruptedLine, "refused: the rows need far more bytes than the file holds.");
     }
     // Row buffers only for rows that will be read: an image without rows reads none, however
     // wide it claims to be.
     const bool readsRows = state.converts && state.stripOffsetsSeen && width > 0 && height > 0;
     if (!readsRows) state.converts = false;
-    if (readsRows && !state.directRows && !PrepareRowBuffers(fileRowBytes, tiffMode == 0)) Refuse(kCorruptedLine);
+    if (readsRows && state.offsetsCount > OffsetsInline()) {
+      if (!InFile(state.offsetsField, state.offsetsCount, OffsetBytes())) {
+        Refuse(kCorruptedLine, "refused: the StripOffsets values lie outside the file.");
+      }
+    }
+    if (readsRows && !state.directRows && !PrepareRowBuffers(fileRowBytes, tiffMode == 0)) {
+      Refuse(kCorruptedLine, "refused: no memory for a row.");
+    }
     image->Allocate(width, height, static_cast<std::uint8_t>(imageFlags));
-    if (pixelBytes > 0 && (image->pixels == nullptr || image->alpha == nullptr)) Refuse(kCorruptedLine);
+    if (pixelBytes > 0 && (image->pixels == nullptr || image->alpha == nullptr)) {
+      Refuse(kCorruptedLine, "refused: no memory for the image.");
+    }
     // The plane starts opaque; rows no strip writes start black (below).
     if (pixelBytes > 0) std::memset(image->alpha, 255, static_cast<std::size_t>(pixelBytes / 3));
     rowBytes = static_cast<std::int32_t>(fileRowBytes);
@@ -324,7 +397,8 @@ void ImageFile::ReadDirectory(File& file, ByteOrder& order) {
 void ImageFile::ReadEntry(File& file, ByteOrder& order) {
   const std::uint16_t tag = ReadU16(file, order);
   const std::uint16_t type = ReadU16(file, order);
-  const std::int32_t count = static_cast<std::int32_t>(ReadU32(file, order));
+  const std::uint32_t rawCount = ReadU32(file, order);
+  const std::int32_t count = static_cast<std::int32_t>(rawCount);
   std::uint32_t value;
   if (type == kTypeShort && count == 1) {
     value = ReadU16(file, order);
@@ -356,7 +430,7 @@ void ImageFile::ReadEntry(File& file, ByteOrder& order) {
         bitsArrayOffset = signedValue;
         tiffMode = 2;
       } else {
-        Refuse(kUnknownModeLine);
+        Refuse(kUnknownModeLine, "refused: BitsPerSample gives no 1 to 4 samples.");
       }
       break;
     case kCompression:
@@ -370,6 +444,9 @@ void ImageFile::ReadEntry(File& file, ByteOrder& order) {
     case kStripOffsets:
       state.stripOffsetsSeen = true;
       stripOffsets = signedValue;
+      state.offsetsType = type == kTypeShort ? kTypeShort : kTypeLong;
+      state.offsetsCount = rawCount;
+      state.offsetsField = value;
       break;
     case kRowsPerStrip:
       state.rowsPerStripSeen = true;
@@ -397,16 +474,24 @@ void ImageFile::ReadEntry(File& file, ByteOrder& order) {
 void ImageFile::ReadStrips(File& file, ByteOrder& order) {
   if (!state.stripOffsetsSeen || !state.converts || width <= 0 || height <= 0) return;
   const std::int32_t back = file.Tell();
-  const std::uint32_t offsets = static_cast<std::uint32_t>(stripOffsets);
-  if (stripCount == 1) {
-    ReadStrip(file, order, offsets, 0);
-  } else {
-    for (std::int64_t strip = 0; strip < stripCount; ++strip) {
-      const std::int64_t firstRow = strip * rowsPerStrip;
-      if (firstRow >= height) break;  // such strips would hold no row
-      SeekTo(file, offsets + 4 * strip);
-      ReadStrip(file, order, ReadU32(file, order), static_cast<std::int32_t>(firstRow));
+  // The offsets the directory holds; a strip without one has no rows in the file.
+  const std::int64_t strips = std::min<std::int64_t>(stripCount == 1 ? 1 : stripCount, state.offsetsCount);
+  const bool inline_ = state.offsetsCount <= OffsetsInline();
+  for (std::int64_t strip = 0; strip < strips; ++strip) {
+    const std::int64_t firstRow = stripCount == 1 ? 0 : strip * rowsPerStrip;
+    if (firstRow >= height) break;  // such strips would hold no row
+    std::uint32_t offset = 0;
+    if (inline_ && state.offsetsType == kTypeShort) {
+      // Two SHORTs in the field: the first is its first two bytes in either byte order.
+      const int shift = (order.order == ORDER_LBF) == (strip == 0) ? 0 : 16;
+      offset = state.offsetsCount == 1 ? state.offsetsField : (state.offsetsField >> shift) & 0xFFFF;
+    } else if (inline_) {
+      offset = state.offsetsField;
+    } else {
+      SeekTo(file, static_cast<std::int64_t>(state.offsetsField) + OffsetBytes() * strip);
+      offset = state.offsetsType == kTypeShort ? ReadU16(file, order) : ReadU32(file, order);
     }
+    ReadStrip(file, order, offset, static_cast<std::int32_t>(firstRow));
   }
   SeekTo(file, back);
 }

@@ -7,13 +7,20 @@
 // byte for byte as before.
 //
 // Everything that can refuse a save is decided before the file is opened, so a refused save
-// leaves an existing file as it was. Images in the display's 16-bit form are expanded to 8 bits
+// leaves an existing file as it was. A save that goes ahead writes a new file beside the old one
+// and renames it over the old one only once every byte is written and on the disk, so a full
+// disk, a write error or a program killed halfway leaves the old file whole. Images in the display's 16-bit form are expanded to 8 bits
 // per colour through the display's pixel format; grey and bilevel rows come from each pixel's
 // luminance.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/fatal.h"
 #include "files/byte_order.h"
@@ -45,6 +52,38 @@ constexpr const char* kTooLargeLine = "SaveTiff: Image is too large for a TIFF f
 constexpr std::int32_t kPiecePixels = 4096;
 
 bool writeFailed = false;
+
+// Where a save writes before it replaces `name`: a new file in the same folder, so that the
+// rename that replaces the old file stays within one file system. Devices and pipes are written
+// in place, since there is no file to replace.
+std::string StagingNameFor(const char* name) {
+  struct stat existing {};
+  if (stat(name, &existing) == 0 && !S_ISREG(existing.st_mode)) return name;
+  return std::string(name) + ".saving-" + std::to_string(getpid());
+}
+
+// Makes the rename itself last: the folder's entry is flushed as the file's bytes were.
+void SyncFolderOf(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : name.substr(0, slash));
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+// Puts the written file in place of `name`, keeping the permissions an existing file had; false
+// when it could not, and the new file is then gone.
+bool Replace(const std::string& staging, const char* name) {
+  struct stat existing {};
+  if (stat(name, &existing) == 0) chmod(staging.c_str(), existing.st_mode & 07777);
+  if (std::rename(staging.c_str(), name) != 0) {
+    std::remove(staging.c_str());
+    return false;
+  }
+  SyncFolderOf(name);
+  return true;
+}
 
 [[noreturn]] void Refuse(const char* line) {
   std::fputs(line, stdout);
@@ -109,6 +148,8 @@ std::int64_t RowBytesOf(std::int32_t mode, std::int32_t sampleDepth, std::int64_
 void ImageFile::SaveTiff(const char* name, Image* source) {
   File file;
   ByteOrder order;
+  // Until this save has run to its end, nothing says it did.
+  done = 0;
   image = source;
   std::strncpy(fileName, name, sizeof fileName - 1);
   fileName[sizeof fileName - 1] = '\0';
@@ -134,7 +175,9 @@ void ImageFile::SaveTiff(const char* name, Image* source) {
     Refuse(kTooLargeLine);
   }
 
-  file.Open(name, FILE_AUTOCREATE | FILE_WRITE | FILE_RANDOM);
+  const std::string staging = StagingNameFor(name);
+  const bool inPlace = staging == name;
+  file.Open(staging.c_str(), FILE_AUTOCREATE | FILE_WRITE | FILE_RANDOM);
   width = source->width;
   height = source->height;
   writeFailed = false;
@@ -142,9 +185,17 @@ void ImageFile::SaveTiff(const char* name, Image* source) {
   Put16(file, order, 42);
   Put32(file, order, 8);
   WriteDirectory(file, order);
-  // What the stream still holds must reach the file too before the save counts as done.
-  if (file.stream != nullptr && std::fflush(file.stream) != 0) writeFailed = true;
+  // What the stream still holds must reach the disk too before the save counts as done.
+  if (file.stream == nullptr || std::fflush(file.stream) != 0) writeFailed = true;
+  if (!writeFailed && !inPlace && fsync(fileno(file.stream)) != 0) writeFailed = true;
   file.Close();
+  if (!inPlace) {
+    if (writeFailed) {
+      std::remove(staging.c_str());
+    } else if (!Replace(staging, name)) {
+      writeFailed = true;
+    }
+  }
   // A save that could not write everything is not done.
   if (!writeFailed) done = 1;
 }

@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kMaxRestores = 10;
 
+SoundEndHandler endHandler = nullptr;
+
 LONG SaturatedLong(double value) {
   if (std::isnan(value)) return std::numeric_limits<LONG>::min();
   if (value >= 2147483647.0) return std::numeric_limits<LONG>::max();
@@ -56,6 +58,12 @@ void CopyIntoRegion(void* region, DWORD regionBytes, const SoundX& sound, std::i
   auto* target = static_cast<std::uint8_t*>(region);
   if (copied > 0) std::memcpy(target, sound.data, copied);
   std::memset(target + copied, sharedBits <= 8 ? 0x80 : 0, regionBytes - copied);
+}
+
+void SetSoundEndHandler(SoundEndHandler handler) { endHandler = handler; }
+
+void SoundEnded(SoundX& sound) {
+  if (endHandler != nullptr) endHandler(sound);
 }
 
 LONG VolumeOf(float volume) { return SaturatedLong(static_cast<double>(volume) * 5000.0 - 5000.0); }

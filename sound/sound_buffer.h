@@ -29,6 +29,13 @@ HRESULT LockWhole(IDirectSoundBuffer& buffer, DWORD bytes, void** region, DWORD*
 // (`sharedBits` bits per sample).
 void CopyIntoRegion(void* region, DWORD regionBytes, const SoundX& sound, std::int32_t sharedBits);
 
+// What the engine does when a sound it has registered is destroyed: let go of the sound's buffer
+// (and with it the mixer's voice) and of its place in the list. The engine sets it when it
+// registers its first sound; a sound's end of life calls it while the sound still has an index.
+using SoundEndHandler = void (*)(SoundX& sound);
+void SetSoundEndHandler(SoundEndHandler handler);
+void SoundEnded(SoundX& sound);
+
 // The device values of a volume level (0 silent to 1 full) and a pan (-1 left to 1 right).
 // Truncated toward zero; values beyond a 32-bit integer (and NaN) saturate, so that the device
 // refuses them as it refuses any value outside its range.

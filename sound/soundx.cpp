@@ -6,13 +6,18 @@
 #include <cstring>
 #include <new>
 
+#include "sound/sound_buffer.h"
+
 SoundX::SoundX()
     : rate(0), bits(0), channels(0), length(0.0f), samples(0), bytes(0), data(nullptr), bufferIndex(-1),
       reload(true) {}
 
-// The engine may still hold a pointer to a destroyed sound, but it only ever reaches the sound
-// that is passed to it, so freeing the samples here is safe.
-SoundX::~SoundX() { delete[] data; }
+// A sound the engine has registered tells it first, so that the engine lets go of the sound's
+// buffer and forgets the pointer before the samples go.
+SoundX::~SoundX() {
+  if (bufferIndex >= 0) vantor::sound::SoundEnded(*this);
+  delete[] data;
+}
 
 bool SoundX::NeedsReload() { return bufferIndex == -1 || reload; }
 

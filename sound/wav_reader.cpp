@@ -12,6 +12,7 @@
 #include <new>
 #include <string>
 
+#include "base/debugger_internal.h"
 #include "base/fatal.h"
 #include "files/byte_order.h"
 #include "files/file.h"
@@ -66,6 +67,11 @@ void ReadFrames(File& file, std::uint8_t* block, std::int64_t frames, std::int64
   }
 }
 
+// The file being loaded, for the debug log's line when it is refused.
+const char* loadingName = "";
+
+void LogRefusal(const char* reason) { vantor::detail::LogFileRefusal("SoundX::LoadWav", loadingName, reason); }
+
 }  // namespace
 
 bool SoundX::CheckTag(File& file, ByteOrder& /*order*/, const char* tag) {
@@ -92,7 +98,9 @@ bool SoundX::LoadWav(const char* name) {
   File file;
   ByteOrder order;
   order.SetOrder(ORDER_LBF);
+  loadingName = name;
   if (file.Open(name, FILE_READ | FILE_RANDOM) == FILE_NOTFOUND) {
+    LogRefusal("cannot be opened: the file does not exist.");
     const std::string text = std::string(".WAV File Not Found: ") + name +
                              "\n\nMake sure paths and names of WAV files are correct. If you started the game "
                              "outside of Visual C++, make sure the executable is in the correct location to find "
@@ -103,10 +111,19 @@ bool SoundX::LoadWav(const char* name) {
   ChunkWalk walk{file, FileSize(file)};
 
   std::int32_t size = 0;
-  if (!CheckTag(file, order, "RIFF")) FormatInvalid();
+  if (!CheckTag(file, order, "RIFF")) {
+    LogRefusal("refused: it does not begin with RIFF.");
+    FormatInvalid();
+  }
   ReadChunkLong(file, order, &size);
-  if (!CheckTag(file, order, "WAVE")) FormatInvalid();
-  if (!CheckTag(file, order, "fmt ")) FormatInvalid();
+  if (!CheckTag(file, order, "WAVE")) {
+    LogRefusal("refused: it is not a RIFF WAVE file.");
+    FormatInvalid();
+  }
+  if (!CheckTag(file, order, "fmt ")) {
+    LogRefusal("refused: its format chunk does not come first.");
+    FormatInvalid();
+  }
   std::int32_t formatSize = 0;
   ReadChunkLong(file, order, &formatSize);
 
@@ -114,6 +131,7 @@ bool SoundX::LoadWav(const char* name) {
   std::int32_t raw32 = 0;
   file.ReadShort(&raw16);
   if (order.ReadS(raw16) != 1) {
+    LogRefusal("refused: its samples are not PCM.");
     file.Close();
     return false;
   }
@@ -128,6 +146,7 @@ bool SoundX::LoadWav(const char* name) {
   // Only what the engine can play: 8-bit unsigned or 16-bit signed samples, at least one
   // channel, a rate above 0. Anything else would give frames of 0 bytes or of the wrong size.
   if ((newBits != 8 && newBits != 16) || newChannels == 0 || newRate == 0) {
+    LogRefusal("refused: only 8- or 16-bit samples, at least one channel and a rate above 0 can be played.");
     file.Close();
     return false;
   }
@@ -137,6 +156,7 @@ bool SoundX::LoadWav(const char* name) {
   const std::int64_t frameBytes = static_cast<std::int64_t>(bits / 8) * channels;
   if (formatSize > 16 && !walk.MoveTo(walk.Position() + (formatSize - 16))) walk.MoveTo(walk.fileSize);
 
+  bool dataMet = false;
   while (!file.Eof()) {
     char id[4];
     if (file.Read(4, id) != FILE_OK) break;
@@ -158,9 +178,13 @@ bool SoundX::LoadWav(const char* name) {
       std::uint8_t* block = nullptr;
       if (blockBytes > 0) {
         block = new (std::nothrow) std::uint8_t[static_cast<std::size_t>(blockBytes)];
-        if (block == nullptr) FormatInvalid();
+        if (block == nullptr) {
+          LogRefusal("refused: no memory for the samples.");
+          FormatInvalid();
+        }
         ReadFrames(file, block, frames, frameBytes, bits == 8 ? 0x80 : 0);
       }
+      dataMet = true;
       delete[] data;
       data = block;
       bytes = static_cast<std::int32_t>(blockBytes);
@@ -171,6 +195,13 @@ bool SoundX::LoadWav(const char* name) {
     if (!walk.MoveTo(start + claimed + (claimed & 1))) break;
   }
 
+  if (!dataMet) {
+    // The samples kept from before are counted in frames of the format just read, so that no
+    // one reads past them in frames of another size.
+    samples = static_cast<std::int32_t>(std::max(bytes, 0) / frameBytes);
+    bytes = static_cast<std::int32_t>(samples * frameBytes);
+    length = static_cast<float>(static_cast<double>(samples) / rate);
+  }
   reload = true;
   file.Close();
   return true;

@@ -4,10 +4,24 @@
 # the input that found it is left under build/fuzz/findings/ to be added to the regression folder
 # (fuzz/<target>/regressions/), which the test suites walk.
 #   FUZZ_SECONDS  time per target (default 60)
+#   FUZZ_RUNS     a number of executions per target instead of a time
+#   tools/fuzz.sh --extended   the long run: 1,000,000 executions per target (FUZZ_RUNS=1000000)
+# A target's dictionary (fuzz/<target>/<target>.dict), when it has one, is given to the fuzzer.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 seconds="${FUZZ_SECONDS:-60}"
+runs="${FUZZ_RUNS:-}"
+if [ "${1:-}" = "--extended" ]; then
+  runs="${FUZZ_RUNS:-1000000}"
+fi
+if [ -n "$runs" ]; then
+  budget=(-runs="$runs")
+  what="$runs executions"
+else
+  budget=(-max_total_time="$seconds")
+  what="${seconds}s"
+fi
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 
@@ -22,12 +36,15 @@ status=0
 for exe in "${targets[@]}"; do
   name="$(basename "$exe")"
   seeds="fuzz/${name#fuzz_}/seeds"
+  dict="fuzz/${name#fuzz_}/${name#fuzz_}.dict"
+  extra=()
+  [ -f "$dict" ] && extra+=(-dict="$dict")
   work="build/fuzz/corpus/$name"
   mkdir -p "$work"
   dirs=("$work")
   [ -d "$seeds" ] && dirs+=("$seeds")
-  echo "fuzz: $name for ${seconds}s"
-  if ! "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  echo "fuzz: $name for $what"
+  if ! "$exe" "${budget[@]}" "${extra[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
        -artifact_prefix="build/fuzz/findings/$name-" "${dirs[@]}" > "build/fuzz/$name.log" 2>&1; then
     echo "fuzz: $name found a failure:"
     tail -n 40 "build/fuzz/$name.log"

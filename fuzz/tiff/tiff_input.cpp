@@ -46,8 +46,10 @@ void UninstallThrowingFatalExit() {
 
 void RunTiffInput(const std::uint8_t* data, std::size_t size, const std::string& scratchPath) {
   WriteScratch(scratchPath, data, size);
-  Image image;
-  ImageFile reader;
+  // One object and one image for every input in a row, as a game that loads its files one after
+  // another into the same image: each load must use only what its own file gave.
+  static Image image;
+  static ImageFile reader;
   try {
     reader.LoadTiff(scratchPath.c_str(), &image);
   } catch (const FatalExitThrown&) {

@@ -20,8 +20,9 @@ struct FatalExitThrown {
 void InstallThrowingFatalExit();
 void UninstallThrowingFatalExit();
 
-// Loads the input as a TIFF file (written to `scratchPath`); when it loads, saves it and loads
-// the saved file back, which must give the same pixels. Aborts when a promise is broken.
+// Loads the input as a TIFF file (written to `scratchPath`) into the same object and image that
+// the inputs before it were loaded into; when it loads, saves it and loads the saved file back,
+// which must give the same pixels. Aborts when a promise is broken.
 void RunTiffInput(const std::uint8_t* data, std::size_t size, const std::string& scratchPath);
 
 }  // namespace vantor::fuzz

@@ -1,5 +1,7 @@
-// Feeds any bytes to the WAV reader as a file. The reader may refuse a file (false), or end the
-// program after its message; the fatal exit throws here instead, so the fuzzer goes on.
+// Feeds any bytes to the WAV reader as a file, into one sound that every input is loaded into in
+// turn, and plays what loaded through the engine's buffers and the mixer. The reader may refuse
+// a file (false), or end the program after its message; the fatal exit throws here instead, so
+// the fuzzer goes on.
 #include <unistd.h>
 
 #include <cstdint>
@@ -7,6 +9,8 @@
 #include <string>
 
 #include "base/fatal_internal.h"
+#include "engine/windx.h"
+#include "platform/dsound.h"
 #include "platform/sim/sim.h"
 #include "sound/soundx.h"
 
@@ -27,15 +31,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   static const bool ready = [] {
     vantor::sim::Install();
     vantor::detail::SetFatalExitHandler(ThrowInsteadOfExit);
+    if (DirectSoundCreate(nullptr, &Vantor.directSound, nullptr) == DS_OK) Vantor.soundReady = true;
     return true;
   }();
   (void)ready;
-  vantor::sim::Reset();
+  vantor::sim::ClearMessageBoxes();
   std::FILE* file = std::fopen(InputPath().c_str(), "wb");
   if (file == nullptr) return 0;
   std::fwrite(bytes, 1, size, file);
   std::fclose(file);
-  SoundX sound;
+  // The same sound for every input: a long file, then a short or a damaged one.
+  static SoundX sound;
   try {
     if (sound.LoadWav(InputPath().c_str()) && sound.bytes > 0) {
       // Touch every byte the record says it holds.
@@ -45,5 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
   } catch (const ProgramEnded&) {
   }
+  // Whatever the sound holds now is played from its start.
+  Vantor.PlaySound(sound, false, 0.5f, 0.25f);
+  vantor::sim::PullAudio(512);
   return 0;
 }

@@ -184,6 +184,79 @@ TEST_F(TiffReaderTest, StripsThatDoNotDivideTheHeight) {
   EXPECT_EQ(PixelsOf(image), Tripled(Bytes({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})));
 }
 
+struct StripTypeCase {
+  const char* label;
+  bool mbf;
+  std::uint16_t offsetsType;  // SHORT or LONG
+  std::uint32_t strips;       // 1, 2 (in the entry for SHORT) or 3 (an array)
+  std::uint16_t sizeType;     // of ImageWidth, ImageLength and RowsPerStrip
+};
+
+class TiffStripTypeTest : public TiffReaderTest, public ::testing::WithParamInterface<StripTypeCase> {};
+
+// Strips of two one-pixel grey rows each, stored last strip first, so a wrong offset shows.
+TEST_P(TiffStripTypeTest, OffsetsAndSizesAreReadWithTheirOwnType) {
+  const StripTypeCase& c = GetParam();
+  TiffBuilder tiff(c.mbf);
+  std::vector<std::uint32_t> at(c.strips);
+  std::string expected;
+  for (std::uint32_t i = c.strips; i-- > 0;) at[i] = tiff.AddBytes(Bytes({int(10 * i + 1), int(10 * i + 2)}));
+  for (std::uint32_t i = 0; i < c.strips; ++i) expected += Bytes({int(10 * i + 1), int(10 * i + 2)});
+  const auto size = [&](std::uint16_t tag, std::uint32_t v) -> TiffBuilder& {
+    return c.sizeType == kShort ? tiff.Short(tag, static_cast<std::uint16_t>(v)) : tiff.Long(tag, v);
+  };
+  size(256, 1);
+  size(257, 2 * c.strips);
+  tiff.Bits({8}).Short(262, 1);
+  if (c.strips == 1) {
+    tiff.Entry(273, c.offsetsType, 1, at[0]);
+  } else if (c.offsetsType == kShort && c.strips == 2) {
+    // Two SHORTs fill the entry's own 4-byte field, the first in its first two bytes.
+    const std::string field = tiff.Bytes16(static_cast<std::uint16_t>(at[0])) + tiff.Bytes16(static_cast<std::uint16_t>(at[1]));
+    std::uint32_t asRead = 0;
+    for (int k = 0; k < 4; ++k) {
+      asRead |= static_cast<std::uint32_t>(static_cast<unsigned char>(field[c.mbf ? k : 3 - k])) << (8 * (3 - k));
+    }
+    tiff.Entry(273, kShort, 2, asRead);
+  } else {
+    std::vector<std::uint16_t> shorts(at.begin(), at.end());
+    tiff.Entry(273, c.offsetsType, c.strips, c.offsetsType == kShort ? tiff.AddShorts(shorts) : tiff.AddLongs(at));
+  }
+  size(278, 2);
+  Load(tiff.Build());
+  EXPECT_EQ(reader.done, 1);
+  EXPECT_EQ(reader.stripCount, static_cast<std::int32_t>(c.strips));
+  EXPECT_EQ(PixelsOf(image), Tripled(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, TiffStripTypeTest,
+    ::testing::Values(StripTypeCase{"ShortOneLsb", false, kShort, 1, kShort},
+                      StripTypeCase{"ShortOneMsb", true, kShort, 1, kLong},
+                      StripTypeCase{"ShortTwoInTheEntryLsb", false, kShort, 2, kShort},
+                      StripTypeCase{"ShortTwoInTheEntryMsb", true, kShort, 2, kLong},
+                      StripTypeCase{"ShortArrayLsb", false, kShort, 3, kLong},
+                      StripTypeCase{"ShortArrayMsb", true, kShort, 3, kShort},
+                      StripTypeCase{"LongArrayMsb", true, kLong, 3, kShort},
+                      StripTypeCase{"LongOneLsb", false, kLong, 1, kLong}),
+    [](const auto& test) { return std::string(test.param.label); });
+
+TEST_F(TiffReaderTest, StripsBeyondTheOffsetsTheDirectoryHoldsReadAsZero) {
+  // RowsPerStrip asks for three strips, the directory gives two offsets.
+  TiffBuilder tiff;
+  const std::uint32_t offsets = tiff.AddLongs({0, 0});
+  const std::uint32_t strip0 = tiff.AddBytes(Bytes({1}));
+  const std::uint32_t strip1 = tiff.AddBytes(Bytes({2}));
+  std::string file;
+  tiff.Short(256, 1).Short(257, 3).Bits({8}).Short(262, 1).Entry(273, kLong, 2, offsets).Short(278, 1);
+  file = tiff.Build();
+  const std::string bytes = tiff.Bytes32(strip0) + tiff.Bytes32(strip1);
+  file.replace(offsets, 8, bytes);
+  Load(file);
+  EXPECT_EQ(reader.stripCount, 3);
+  EXPECT_EQ(PixelsOf(image), Tripled(Bytes({1, 2, 0})));
+}
+
 TEST_F(TiffReaderTest, CompressedFileShowsTheBoxAndStillLoads) {
   TiffBuilder tiff;
   const std::uint32_t strip = tiff.AddBytes(Bytes({1, 2, 3}));
@@ -270,31 +343,13 @@ TEST_F(TiffReaderTest, ShortFileReadsZerosWhereItEnds) {
   EXPECT_EQ(PixelsOf(image), Bytes({1, 2, 3, 4, 5, 6, 7, 0, 0, 0, 0, 0}));
 }
 
-TEST_F(TiffReaderTest, PositionsPastTheEndReadAsZero) {
-  // A strip offset far beyond the file, and an offset array that runs off its end.
+TEST_F(TiffReaderTest, StripPastTheEndReadsAsZero) {
+  // Pixel data the file does not hold reads as zeros; the structure around it is all there.
   TiffBuilder tiff;
   tiff.Short(256, 1).Short(257, 2).Bits({8, 8, 8}).Short(262, 2).Long(273, 0xFFFFFFF0u).Short(278, 2);
   Load(tiff.Build());
+  EXPECT_EQ(reader.done, 1);
   EXPECT_EQ(PixelsOf(image), std::string(6, '\0'));
-
-  TiffBuilder array;
-  const std::uint32_t strip = array.AddBytes(Bytes({4, 5, 6}));
-  const std::uint32_t offsets = array.AddLongs({strip});
-  array.Short(256, 1).Short(257, 2).Bits({8, 8, 8}).Short(262, 2).Entry(273, kLong, 2, offsets + 2).Short(278, 1);
-  const std::string file = array.Build();
-  Load(file);
-  // The second entry's bytes lie partly in the directory; whatever they say, the load ends well.
-  EXPECT_EQ(reader.done, 1);
-  EXPECT_EQ(image.width, 1);
-  EXPECT_EQ(image.height, 2);
-
-  TiffBuilder directory;
-  directory.Short(256, 1);
-  std::string cut = directory.Build();
-  cut[4] = cut[5] = cut[6] = cut[7] = '\x7F';  // the directory lies past the end
-  Load(cut);
-  EXPECT_EQ(reader.done, 1);
-  EXPECT_EQ(image.width, 0);
 }
 
 TEST_F(TiffReaderTest, LongRowsUseBuffersThatFit) {
@@ -358,7 +413,9 @@ TEST_F(TiffReaderTest, MissingFileShowsTheBoxOnceAndTouchesNothing) {
   reader.done = 7;
   DebugLog.Open("debug.txt");
   reader.LoadTiff("nowhere.tif", &image);
-  EXPECT_EQ(DebugText(), "File::Open: File does not exist for read.\n  ");
+  EXPECT_EQ(DebugText(),
+            "File::Open: File does not exist for read.\n  "
+            "ImageFile::LoadTiff: \"nowhere.tif\" cannot be opened: the file does not exist.\n  ");
   ASSERT_EQ(vantor::sim::MessageBoxes().size(), 1u);
   const auto& box = vantor::sim::MessageBoxes()[0];
   EXPECT_EQ(box.caption, "Vantor Error");
@@ -366,7 +423,7 @@ TEST_F(TiffReaderTest, MissingFileShowsTheBoxOnceAndTouchesNothing) {
   EXPECT_EQ(box.text,
             ".TIF File Not Found: nowhere.tif\n\nMake sure paths and names of TIF images are correct. If you started "
             "the game outside of Visual C++, make sure the executable is in the correct location to find images.");
-  EXPECT_EQ(reader.done, 7);
+  EXPECT_EQ(reader.done, 0) << "a load that did not happen is not done";
   EXPECT_EQ(image.width, 1);
   EXPECT_EQ(image.pixels[0], 5);
 }
