@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "base/pixel_format.h"
+#include "images/mask_runs_internal.h"
 
 namespace {
 
@@ -74,9 +75,11 @@ Image::Image()
       flags(0),
       isNew(1),
       pixelBytes(0),
-      alphaBytes(0) {}
+      alphaBytes(0),
+      maskRuns(nullptr) {}
 
 Image::~Image() {
+  vantor::detail::FreeMaskRuns(*this);
   FreePixels();
   FreeAlpha();
   width = 0;
@@ -299,6 +302,7 @@ void Image::PrepareForKind(std::int32_t newKind) {
   ConvertFormat(IMG_16BIT);
   if (newKind == DRAW_MASKED) {
     MaskFromAlpha();
+    vantor::detail::BuildMaskRuns(*this);
   } else if (newKind == DRAW_ALPHA || newKind == DRAW_ADDITIVE) {
     PrepareAlpha();
   }
