@@ -11,7 +11,6 @@
 #include <cstring>
 
 #include "base/pixel_format.h"
-#include "images/mask_runs_internal.h"
 
 namespace {
 
@@ -75,11 +74,9 @@ Image::Image()
       flags(0),
       isNew(1),
       pixelBytes(0),
-      alphaBytes(0),
-      maskRuns(nullptr) {}
+      alphaBytes(0) {}
 
 Image::~Image() {
-  vantor::detail::FreeMaskRuns(*this);
   FreePixels();
   FreeAlpha();
   width = 0;
@@ -302,7 +299,6 @@ void Image::PrepareForKind(std::int32_t newKind) {
   ConvertFormat(IMG_16BIT);
   if (newKind == DRAW_MASKED) {
     MaskFromAlpha();
-    vantor::detail::BuildMaskRuns(*this);
   } else if (newKind == DRAW_ALPHA || newKind == DRAW_ADDITIVE) {
     PrepareAlpha();
   }

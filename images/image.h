@@ -6,10 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace vantor::detail {
-struct MaskRuns;
-}
-
 /// Drawing kinds: each is drawn by one of the engine's routines.
 enum : std::uint8_t {
   DRAW_PLAIN = 1,     ///< copied as it is
@@ -52,11 +48,6 @@ class Image {
   // make it read or write past the end.
   std::size_t pixelBytes;
   std::size_t alphaBytes;
-
-  /// Internal to the drawing routines, not for games: where the rows of a masked image are
-  /// drawn and where they are holes, kept between draws. Each draw checks it against the pixels,
-  /// so a game may write them at any time.
-  mutable vantor::detail::MaskRuns* maskRuns;
 
   // --- Kind and flags ------------------------------------------------------------------------
   std::uint8_t GetKind();

@@ -8,8 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "images/mask_runs_internal.h"
-
 namespace vantor::detail {
 
 // A visible rectangle: `width` × `height` pixels, rows `destStride` and `sourceStride` pixels
@@ -33,12 +31,6 @@ struct BlitKernels {
   const char* name;
   void (*copy)(const BlitRect& r);
   void (*masked)(const BlitRect& r);
-  // The masked rule again, through the image's table: `r` holds whole rows of the image, from
-  // row `firstRow`. The table's pieces are copied or drawn by the rule and its holes left,
-  // and every source pixel is checked against what the table says; true when each was as it
-  // said. When one was not, the whole rectangle is drawn again by the rule, so the result is
-  // the rule's either way. Null where the table has no such loop.
-  bool (*maskedRuns)(const BlitRect& r, const MaskRuns& table, std::int32_t firstRow);
   void (*alpha)(const BlitRect& r, const FieldMasks& m);
   void (*add)(const BlitRect& r, const FieldMasks& m);
   // Sets `count` pixels from `dest` on to `value`.

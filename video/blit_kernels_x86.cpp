@@ -15,7 +15,6 @@
 
 #include <immintrin.h>
 
-#include <algorithm>
 #include <cstring>
 
 namespace vantor::detail {
@@ -175,7 +174,7 @@ void FillSse2(std::uint16_t* d, std::size_t count, std::uint16_t value) {
   if (i < count) Store8(d + count - 8, v);
 }
 
-const BlitKernels kSse2{"sse2", CopyRows, MaskedSse2, nullptr, AlphaSse2, AddSse2, FillSse2};
+const BlitKernels kSse2{"sse2", CopyRows, MaskedSse2, AlphaSse2, AddSse2, FillSse2};
 
 // --- AVX2: sixteen pixels per vector -------------------------------------------------------
 
@@ -292,64 +291,6 @@ VANTOR_AVX2 void MaskedAvx2(const BlitRect& r) {
   }
 }
 
-// --- Masked drawing through a run table --------------------------------------------------
-//
-// Three straight passes, none of which chooses per vector: the pieces wholly inside runs are
-// stored (each checked for a hole, which never happens while the pixels are as the table was
-// built from), the pieces that hold short runs are drawn by the rule from the destination, and
-// every piece of every row is checked for pixels where the table has holes. Only when a check
-// fails is the rectangle drawn again by the rule, which gives every pixel its right value
-// whatever the passes did before (they only ever store what the rule stores).
-VANTOR_AVX2 bool MaskedRunsAvx2(const BlitRect& r, const MaskRuns& table, std::int32_t firstRow) {
-  const std::int32_t lastRow = firstRow + r.height;
-  // The frame and image as seen from the table's row 0.
-  std::uint16_t* const dest = r.dest - static_cast<std::ptrdiff_t>(firstRow) * r.destStride;
-  const std::uint16_t* const image = r.source - static_cast<std::ptrdiff_t>(firstRow) * r.sourceStride;
-  const std::ptrdiff_t ds = r.destStride, ss = r.sourceStride;
-  const __m256i zero = _mm256_setzero_si256();
-  bool asSaid = true;
-
-  const MaskPiece* copy = table.copies.data() + table.copyFirst[firstRow];
-  const MaskPiece* const copyEnd = table.copies.data() + table.copyFirst[lastRow];
-  for (; copy != copyEnd; ++copy) {
-    std::uint16_t* d = dest + copy->y * ds + copy->x;
-    const __m256i s = Load16(image + copy->y * ss + copy->x);
-    const __m256i hole = _mm256_cmpeq_epi16(s, zero);
-    if (__builtin_expect(!_mm256_testz_si256(hole, hole), 0)) {
-      asSaid = false;
-      Store16(d, _mm256_or_si256(_mm256_and_si256(Load16(d), hole), s));
-    } else {
-      Store16(d, s);
-    }
-  }
-
-  const MaskPiece* mixed = table.mixed.data() + table.mixedFirst[firstRow];
-  const MaskPiece* const mixedEnd = table.mixed.data() + table.mixedFirst[lastRow];
-  for (; mixed != mixedEnd; ++mixed) {
-    std::uint16_t* d = dest + mixed->y * ds + mixed->x;
-    const __m256i s = Load16(image + mixed->y * ss + mixed->x);
-    const __m256i hole = _mm256_cmpeq_epi16(s, zero);
-    Store16(d, _mm256_or_si256(_mm256_and_si256(Load16(d), hole), s));
-  }
-
-  // Anything in a hole: a lane the table marks as a hole that is not 0 in the source, or'ed
-  // together over the whole rectangle and tested once.
-  std::uint32_t found = 0;
-  const std::int32_t pieces = table.piecesPerRow, lastAt = r.width - kMaskPiece;
-  const std::uint32_t* holes = table.holes.data() + static_cast<std::size_t>(firstRow) * pieces;
-  for (std::int32_t y = firstRow; y < lastRow; ++y) {
-    const std::uint16_t* row = image + y * ss;
-    for (std::int32_t piece = 0; piece < pieces; ++piece, ++holes) {
-      const std::int32_t at = std::min(piece * kMaskPiece, lastAt);
-      const auto zeros = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi16(Load16(row + at), zero)));
-      found |= *holes & ~zeros;
-    }
-  }
-  if (found != 0) asSaid = false;
-  if (!asSaid) MaskedAvx2(r);
-  return asSaid;
-}
-
 VANTOR_AVX2 void AlphaAvx2(const BlitRect& r, const FieldMasks& fm) {
   std::uint16_t* d = r.dest;
   const std::uint16_t* s = r.source;
@@ -391,7 +332,7 @@ VANTOR_AVX2 void FillAvx2(std::uint16_t* d, std::size_t count, std::uint16_t val
   if (i < count) Store16(d + count - 16, v);
 }
 
-const BlitKernels kAvx2{"avx2", CopyRows, MaskedAvx2, MaskedRunsAvx2, AlphaAvx2, AddAvx2, FillAvx2};
+const BlitKernels kAvx2{"avx2", CopyRows, MaskedAvx2, AlphaAvx2, AddAvx2, FillAvx2};
 
 }  // namespace
 

@@ -6,11 +6,9 @@
 #include "video/draw_routines.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "images/image.h"
-#include "images/mask_runs_internal.h"
 #include "video/blit_kernels.h"
 #include "video/clip_math.h"
 
@@ -80,17 +78,7 @@ DrawResult DrawPlain(const FrameView& frame, std::int32_t x, std::int32_t y, con
 DrawResult DrawMasked(const FrameView& frame, std::int32_t x, std::int32_t y, const Image* image) {
   BlitRect rect{};
   DrawResult result{};
-  if (!Prepare(frame, x, y, image, DRAW_MASKED, Uses::PixelsOnly, rect, result)) return result;
-  // Whole rows through the image's table; a rectangle cut at the sides by the per-vector rule.
-  const detail::MaskRuns* runs = nullptr;
-  if (kernels.maskedRuns != nullptr && rect.width == image->width && std::getenv("VANTOR_RUNS") != nullptr) runs = detail::MaskRunsFor(*image);
-  if (runs == nullptr) {
-    kernels.masked(rect);
-    return result;
-  }
-  const std::int32_t firstRow = static_cast<std::int32_t>(
-      (rect.source - reinterpret_cast<const std::uint16_t*>(image->pixels)) / image->width);
-  detail::NoteMaskDraw(*image, kernels.maskedRuns(rect, *runs, firstRow));
+  if (Prepare(frame, x, y, image, DRAW_MASKED, Uses::PixelsOnly, rect, result)) kernels.masked(rect);
   return result;
 }
 
