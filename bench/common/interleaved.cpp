@@ -73,11 +73,15 @@ double Interleaved::Sample(Member& member) {
 void Interleaved::Run(bool quiet) {
   loadBefore_ = LoadAverage();
   const std::size_t n = members_.size();
-  for (Member& m : members_) m.us.assign(static_cast<std::size_t>(rounds_), 0);
+  for (Member& m : members_) {
+    m.us.assign(static_cast<std::size_t>(rounds_), 0);
+    m.place.assign(static_cast<std::size_t>(rounds_), 0);
+  }
   for (int round = 0; round < rounds_; ++round) {
     // A, B, C, then B, C, A, ...: no member always runs first or right after another's caches.
     for (std::size_t k = 0; k < n; ++k) {
       Member& m = members_[(k + static_cast<std::size_t>(round)) % n];
+      m.place[static_cast<std::size_t>(round)] = static_cast<int>(k);
       m.us[static_cast<std::size_t>(round)] = Sample(m);
     }
     if (!quiet) {
@@ -105,11 +109,15 @@ Figure Interleaved::Of(int member) const {
   return f;
 }
 
-Figure Interleaved::Ratio(int a, int b) const {
-  const std::vector<double>& x = members_[static_cast<std::size_t>(a)].us;
-  const std::vector<double>& y = members_[static_cast<std::size_t>(b)].us;
+Figure Interleaved::Ratio(int a, int b, int order) const {
+  const Member& ma = members_[static_cast<std::size_t>(a)];
+  const Member& mb = members_[static_cast<std::size_t>(b)];
+  const std::vector<double>& x = ma.us;
+  const std::vector<double>& y = mb.us;
   std::vector<double> ratios;
   for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
+    const bool aFirst = ma.place[i] < mb.place[i];
+    if ((order == 1 && !aFirst) || (order == 2 && aFirst)) continue;
     if (x[i] > 0 && y[i] > 0) ratios.push_back(x[i] / y[i]);
   }
   Figure f;
@@ -143,6 +151,13 @@ bool Interleaved::PrintRatio(int a, int b, double target, bool lower) const {
   std::printf("  %-40s / %-40s %7.3f  [%.3f .. %.3f]  %s\n", Label(a).c_str(), Label(b).c_str(), r.median, r.low,
               r.high, verdict);
   return met;
+}
+
+void Interleaved::PrintRatioByOrder(int a, int b) const {
+  const Figure first = Ratio(a, b, 1), second = Ratio(a, b, 2);
+  std::printf("  %s run first: %.3f [%.3f .. %.3f] over %d rounds; run second: %.3f [%.3f .. %.3f] over %d rounds\n",
+              Label(a).c_str(), first.median, first.low, first.high, first.samples, second.median, second.low,
+              second.high, second.samples);
 }
 
 }  // namespace bench

@@ -38,8 +38,9 @@ class Interleaved {
   void Run(bool quiet = false);
 
   Figure Of(int member) const;
-  // The ratio a / b within each round: its median, lowest and highest.
-  Figure Ratio(int a, int b) const;
+  // The ratio a / b within each round: its median, lowest and highest. With `order` 1, only the
+  // rounds in which a ran before b; with 2, only those in which it ran after.
+  Figure Ratio(int a, int b, int order = 0) const;
   const std::string& Label(int member) const { return members_[static_cast<std::size_t>(member)].label; }
   int Rounds() const { return rounds_; }
   const std::string& Title() const { return title_; }
@@ -52,6 +53,8 @@ class Interleaved {
   // One line: "a / b: median [low .. high]" with an optional target (0: none, just the figure),
   // "lower" meaning the ratio must stay at or below it. Returns whether the target holds.
   bool PrintRatio(int a, int b, double target = 0, bool lower = true) const;
+  // The same ratio for the rounds in which a ran first and for those in which b did.
+  void PrintRatioByOrder(int a, int b) const;
 
  private:
   struct Member {
@@ -59,6 +62,7 @@ class Interleaved {
     std::string id;  // the Google Benchmark name, or empty for an outside measurement
     std::function<double()> outside;
     std::vector<double> us;  // one figure per round, 0 when the sample failed
+    std::vector<int> place;  // its place in each round's order
   };
   double Sample(Member& member);
 

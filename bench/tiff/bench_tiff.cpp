@@ -225,6 +225,7 @@ int main(int argc, char** argv) {
     std::printf("\n%s (load %s before, %s after)\n", p.title, g.LoadBefore().c_str(), g.LoadAfter().c_str());
     g.PrintFigures();
     met += g.PrintRatio(ours, peer, p.target);
+    g.PrintRatioByOrder(ours, peer);
     std::fflush(stdout);
   }
   std::printf("\nTargets met: %d of 4; load average at end %s\n", met, bench::LoadAverage().c_str());
