@@ -152,10 +152,10 @@ int main(int argc, char** argv) {
               " rounds (load %s)\n",
               rounds, bench::LoadAverage().c_str());
   const DemoConfig demo{100, 800, 500, false, 2};
-  bench::Interleaved main("demo", rounds, 0.25);
-  const Members members = AddMembers(main, demo, true);
-  main.Run();
-  Summarise(main, members, demo);
+  bench::Interleaved game("demo", rounds, 0.25);
+  const Members members = AddMembers(game, demo, true);
+  game.Run();
+  Summarise(game, members, demo);
   if (!scaling) return 0;
 
   // How the cost grows: with the number of circles, then with the frame size (frames larger than
