@@ -5,7 +5,8 @@
 // destination as it was before the row was touched, and stored last, so the pixels it shares
 // with the previous vector get the same value twice. That keeps blending and adding exact
 // (they are not idempotent) and leaves no scalar tail, which is what keeps clipped rows of odd
-// widths fast. Rows shorter than one vector go to the narrower unit or to the per-pixel rule.
+// widths fast. Rows shorter than one vector go to the narrower unit, and rows of fewer than
+// eight pixels to two overlapping pieces of four or two pixels (a single pixel on its own).
 //
 // SSE2 is part of every x86-64 processor; the AVX2 table is offered only when the processor
 // reports AVX2, and its functions are compiled for it one by one.
@@ -19,23 +20,6 @@
 
 namespace vantor::detail {
 namespace {
-
-// --- Per-pixel rows, for the pixels no vector covers ------------------------------------------
-
-void MaskedScalar(std::uint16_t* d, const std::uint16_t* s, std::int32_t n) {
-  for (std::int32_t x = 0; x < n; ++x) {
-    if (s[x] != 0) d[x] = s[x];
-  }
-}
-
-void AlphaScalar(std::uint16_t* d, const std::uint16_t* s, const std::uint8_t* t, std::int32_t n,
-                 const FieldMasks& m) {
-  for (std::int32_t x = 0; x < n; ++x) d[x] = AlphaPixel(d[x], s[x], t[x], m);
-}
-
-void AddScalar(std::uint16_t* d, const std::uint16_t* s, std::int32_t n, const FieldMasks& m) {
-  for (std::int32_t x = 0; x < n; ++x) d[x] = AddPixel(d[x], s[x], m);
-}
 
 void CopyRows(const BlitRect& r) {
   const std::size_t bytes = static_cast<std::size_t>(r.width) * 2;
@@ -78,6 +62,93 @@ inline __m128i Add8(__m128i d, __m128i s, const Masks128& m) {
   return _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, sum));
 }
 
+// --- Rows of fewer than eight pixels ------------------------------------------------------
+//
+// Two pieces of four pixels (or of two) that overlap, or a single pixel: both pieces are worked
+// out from the destination as it was and stored after, so blending and adding stay exact.
+// The lanes above a piece are loaded as zero and never stored.
+
+inline __m128i Load4(const std::uint16_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
+inline void Store4(std::uint16_t* p, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
+inline __m128i Load2(const std::uint16_t* p) {
+  std::int32_t v;
+  std::memcpy(&v, p, 4);
+  return _mm_cvtsi32_si128(v);
+}
+inline void Store2(std::uint16_t* p, __m128i v) {
+  const std::int32_t w = _mm_cvtsi128_si32(v);
+  std::memcpy(p, &w, 4);
+}
+// `n` alpha bytes (4 or 2) as 16-bit lanes holding t << 8.
+inline __m128i LoadAlpha(const std::uint8_t* t, int n) {
+  std::int32_t v = 0;
+  std::memcpy(&v, t, static_cast<std::size_t>(n));
+  return _mm_unpacklo_epi8(_mm_setzero_si128(), _mm_cvtsi32_si128(v));
+}
+
+inline __m128i MaskedV(__m128i d, __m128i s) {
+  return _mm_or_si128(_mm_and_si128(d, _mm_cmpeq_epi16(s, _mm_setzero_si128())), s);
+}
+
+// The blend of Alpha8 with t given as lanes of t << 8.
+inline __m128i AlphaV(__m128i d, __m128i s, __m128i t8, const Masks128& m) {
+  const __m128i clear = _mm_cmpeq_epi16(t8, _mm_set1_epi16(static_cast<short>(0xFF00)));
+  const __m128i b = _mm_mulhi_epu16(_mm_and_si128(d, m.blue), t8);
+  const __m128i g = _mm_and_si128(_mm_mulhi_epu16(_mm_and_si128(d, m.green), t8), m.green);
+  const __m128i r = _mm_and_si128(_mm_mulhi_epu16(_mm_and_si128(d, m.red), t8), m.red);
+  const __m128i blended = _mm_add_epi16(_mm_or_si128(_mm_or_si128(b, g), r), s);
+  return _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, blended));
+}
+
+// `piece(at, width)` gives the new value of `width` (4 or 2) pixels from `at`, from the
+// untouched destination; `one(at)` works a single pixel.
+template <typename Piece, typename One>
+inline void ShortRow(std::uint16_t* d, std::int32_t n, Piece piece, One one) {
+  if (n >= 4) {
+    const __m128i first = piece(0, 4), last = piece(n - 4, 4);
+    Store4(d, first);
+    Store4(d + n - 4, last);
+  } else if (n >= 2) {
+    const __m128i first = piece(0, 2), last = piece(n - 2, 2);
+    Store2(d, first);
+    Store2(d + n - 2, last);
+  } else if (n == 1) {
+    one(0);
+  }
+}
+
+inline __m128i LoadN(const std::uint16_t* p, int width) { return width == 4 ? Load4(p) : Load2(p); }
+
+void MaskedShort(std::uint16_t* d, const std::uint16_t* s, std::int32_t n) {
+  ShortRow(
+      d, n, [&](std::int32_t at, int width) { return MaskedV(LoadN(d + at, width), LoadN(s + at, width)); },
+      [&](std::int32_t at) {
+        if (s[at] != 0) d[at] = s[at];
+      });
+}
+
+void AlphaShort(std::uint16_t* d, const std::uint16_t* s, const std::uint8_t* t, std::int32_t n, const FieldMasks& fm,
+                const Masks128& m) {
+  ShortRow(
+      d, n,
+      [&](std::int32_t at, int width) {
+        return AlphaV(LoadN(d + at, width), LoadN(s + at, width), LoadAlpha(t + at, width), m);
+      },
+      [&](std::int32_t at) { d[at] = AlphaPixel(d[at], s[at], t[at], fm); });
+}
+
+void AddShort(std::uint16_t* d, const std::uint16_t* s, std::int32_t n, const FieldMasks& fm, const Masks128& m) {
+  ShortRow(
+      d, n, [&](std::int32_t at, int width) { return Add8(LoadN(d + at, width), LoadN(s + at, width), m); },
+      [&](std::int32_t at) { d[at] = AddPixel(d[at], s[at], fm); });
+}
+
+void FillShort(std::uint16_t* d, std::int32_t n, std::uint16_t value) {
+  const __m128i v = _mm_set1_epi16(static_cast<short>(value));
+  ShortRow(
+      d, n, [&](std::int32_t, int) { return v; }, [&](std::int32_t at) { d[at] = value; });
+}
+
 // Runs `op(d, s, i)` → new vector for pixels i .. i + 7 over a row of n ≥ 8 pixels.
 template <typename Op>
 inline void Row8(std::uint16_t* d, std::int32_t n, Op op) {
@@ -115,7 +186,7 @@ inline bool MaskedResult8(const std::uint16_t* d, const std::uint16_t* s, __m128
 }
 
 __attribute__((always_inline)) inline void MaskedRow8(std::uint16_t* d, const std::uint16_t* s, std::int32_t n) {
-  if (n < 8) return MaskedScalar(d, s, n);
+  if (n < 8) return MaskedShort(d, s, n);
   // The ragged end first, from the untouched destination (see the AVX2 rows).
   __m128i tail = _mm_setzero_si128();
   const bool tailDrawn = (n & 7) != 0 && MaskedResult8(d + n - 8, s + n - 8, tail);
@@ -125,12 +196,12 @@ __attribute__((always_inline)) inline void MaskedRow8(std::uint16_t* d, const st
 
 __attribute__((always_inline)) inline void AlphaRow8(std::uint16_t* d, const std::uint16_t* s, const std::uint8_t* t, std::int32_t n, const FieldMasks& fm,
                const Masks128& m) {
-  if (n < 8) return AlphaScalar(d, s, t, n, fm);
+  if (n < 8) return AlphaShort(d, s, t, n, fm, m);
   Row8(d, n, [&](std::int32_t i) { return Alpha8(Load8(d + i), Load8(s + i), t + i, m); });
 }
 
 __attribute__((always_inline)) inline void AddRow8(std::uint16_t* d, const std::uint16_t* s, std::int32_t n, const FieldMasks& fm, const Masks128& m) {
-  if (n < 8) return AddScalar(d, s, n, fm);
+  if (n < 8) return AddShort(d, s, n, fm, m);
   Row8(d, n, [&](std::int32_t i) { return Add8(Load8(d + i), Load8(s + i), m); });
 }
 
@@ -164,10 +235,7 @@ void AddSse2(const BlitRect& r, const FieldMasks& fm) {
 }
 
 void FillSse2(std::uint16_t* d, std::size_t count, std::uint16_t value) {
-  if (count < 8) {
-    for (std::size_t i = 0; i < count; ++i) d[i] = value;
-    return;
-  }
+  if (count < 8) return FillShort(d, static_cast<std::int32_t>(count), value);
   const __m128i v = _mm_set1_epi16(static_cast<short>(value));
   std::size_t i = 0;
   for (; i + 8 <= count; i += 8) Store8(d + i, v);

@@ -1,12 +1,14 @@
-// The circle benchmark, headless: the demo's unchanged logic through the real library on SDL's
-// dummy video driver for K timed runs, then the same frame drawn by the SDL2 programs a user would
-// write instead and by the least work the frame needs (its limit), all in one run, with ratios.
+// The circle benchmark, headless: the game through the real library on SDL's dummy video driver,
+// the same frame drawn by the SDL2 programs a user would write instead, and the least work the
+// frame needs (its limit: clearing it, copying the visible sprite rows, one 16-to-32-bit pass),
+// sampled in turn in every round of one run, with medians, spreads and ratios.
 //
-//   bench_circle_demo [--runs K] [google-benchmark flags]
+//   bench_circle_demo [--rounds N] [--no-scaling] [google-benchmark flags]
 //
-// The demo runs in child processes of this program (one engine per process, as in a game), at
-// 800 × 500 with 100 circles (the demo as it ships), with 1000 circles (the list's capacity), and
-// full screen at 1920 × 1080, to show how the frame's cost grows.
+// The game runs in child processes of this program (one engine per process, as in a game): the
+// demo itself at 800 × 500 with 100 circles, then, to show how the frame's cost grows, a game of
+// the same shape with 10 to 10,000 circles and at frame sizes from 320 × 200 to 1920 × 1080,
+// each beside the limit at its size.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,162 +16,110 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/common/interleaved.h"
 #include "bench/demo/demo_child.h"
 #include "bench/demo/frame_limit.h"
 #include "bench/demo/scene.h"
 #include "bench/demo/sdl_peers.h"
+#include "demo/circle_benchmark.h"
 #include "demo/sprite_path.h"
 
 namespace circle_bench {
 namespace {
 
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr int kPeerFrames = 1200;  // two timed runs' worth of frames per repetition
-constexpr int kRepetitions = 5;
 
-struct Setup {
-  std::string name;
-  DemoConfig demo;
-};
+std::string self;
+std::string sprite;
+int rounds = 7;
 
-// Records each benchmark's median time per iteration (one frame) over its repetitions, in
-// microseconds.
-class Collector : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
-      microseconds[run.run_name.function_name] = run.GetAdjustedRealTime() * TimeUnitFactor(run.time_unit) * 1e6;
-    }
-    ConsoleReporter::ReportRuns(runs);
+// One sample of the game as it runs: a child process plays two timed runs of 600 frames and the
+// second, warm one is taken (the first also opens the font, fills the glyph cache and so on).
+double DemoSample(const DemoConfig& config) {
+  DemoConfig two = config;
+  two.runs = 2;
+  const DemoResult result = RunDemoProcess(self, two);
+  if (!result.started || result.runs.empty()) {
+    std::printf("  (the game did not run: %s)\n", result.log.c_str());
+    return 0;
   }
-  std::map<std::string, double> microseconds;
-
- private:
-  static double TimeUnitFactor(benchmark::TimeUnit unit) {
-    switch (unit) {
-      case benchmark::kNanosecond: return 1e-9;
-      case benchmark::kMicrosecond: return 1e-6;
-      case benchmark::kMillisecond: return 1e-3;
-      default: return 1.0;
-    }
-  }
-};
-
-Scene SceneOf(const DemoConfig& config, const std::string& sprite) {
-  return Scene::Make(config.circles, config.width, config.height, sprite.c_str());
+  return result.runs.back().loopUs / kTimedFrames;
 }
 
-void RegisterFrames(const Setup& setup, const std::string& sprite) {
-  const Scene scene = SceneOf(setup.demo, sprite);
-  auto add = [&](const std::string& what, auto body) {
-    benchmark::RegisterBenchmark((what + "/" + setup.name).c_str(), body)
-        ->Iterations(kPeerFrames)
-        ->Repetitions(kRepetitions)
-        ->ReportAggregatesOnly(true)
-        ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime();
-  };
-  add("limit_clear", [scene](benchmark::State& state) {
-    FrameLimit limit(scene);
-    for (auto _ : state) limit.Clear();
-  });
-  add("limit_sprite_rows", [scene](benchmark::State& state) {
-    FrameLimit limit(scene);
-    for (auto _ : state) limit.CopySpriteRows();
-  });
-  add("limit_expand", [scene](benchmark::State& state) {
-    FrameLimit limit(scene);
-    for (auto _ : state) limit.Expand();
-  });
-  add("limit_widen", [scene](benchmark::State& state) {
-    FrameLimit limit(scene);
-    for (auto _ : state) limit.Widen();
-  });
-  add("sdl_plain", [scene](benchmark::State& state) {
-    auto peer = MakePlainPeer(scene, kFont);
-    if (!peer->Ready()) return state.SkipWithError("SDL could not start the plain peer");
-    for (auto _ : state) peer->Frame();
-  });
-  add("sdl_best_565", [scene](benchmark::State& state) {
-    auto peer = MakeBestPeer(scene, kFont, false);
-    if (!peer->Ready()) return state.SkipWithError("SDL could not start the best peer");
-    for (auto _ : state) peer->Frame();
-  });
-  add("sdl_best_window_format", [scene](benchmark::State& state) {
-    auto peer = MakeBestPeer(scene, kFont, true);
-    if (!peer->Ready()) return state.SkipWithError("SDL could not start the best peer");
-    for (auto _ : state) peer->Frame();
-  });
+std::string Describe(const DemoConfig& c) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%d circles, %d x %d %s", c.circles, c.width, c.height,
+                c.fullscreen ? "full screen" : "window");
+  return text;
 }
 
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+struct Members {
+  int vantor = -1, plain = -1, best = -1, strongest = -1, limit = -1;
+};
+
+// The game, and the least work its frame needs, for one configuration; with `peers`, the SDL2
+// programs too.
+Members AddMembers(bench::Interleaved& g, const DemoConfig& config, bool peers) {
+  Members m;
+  const Scene scene = Scene::Make(config.circles, config.width, config.height, sprite.c_str());
+  m.vantor = g.AddOutside("Vantor (the game)", [config] { return DemoSample(config); });
+  if (peers) {
+    m.plain = g.Add("SDL2 plain peer", [scene](benchmark::State& state) {
+      auto peer = MakePlainPeer(scene, kFont);
+      if (!peer->Ready()) return state.SkipWithError("SDL could not start the plain peer");
+      for (auto _ : state) peer->Frame();
+    });
+    m.best = g.Add("SDL2 best 16-bit peer", [scene](benchmark::State& state) {
+      auto peer = MakeBestPeer(scene, kFont, false);
+      if (!peer->Ready()) return state.SkipWithError("SDL could not start the best peer");
+      for (auto _ : state) peer->Frame();
+    });
+    m.strongest = g.Add("SDL2 strongest peer", [scene](benchmark::State& state) {
+      auto peer = MakeBestPeer(scene, kFont, true);
+      if (!peer->Ready()) return state.SkipWithError("SDL could not start the strongest peer");
+      for (auto _ : state) peer->Frame();
+    });
+  }
+  m.limit = g.Add("limit", [scene](benchmark::State& state) {
+    FrameLimit limit(scene);
+    for (auto _ : state) limit.Frame();
+  });
+  return m;
 }
 
 const char* Met(bool met) { return met ? "met" : "NOT met"; }
 
-void Summarise(const Setup& setup, const DemoResult& demo, const std::map<std::string, double>& us, bool targets) {
-  std::printf("\n== %s: %d circles, %d x %d %s, SDL dummy video driver\n", setup.name.c_str(), setup.demo.circles,
-              setup.demo.width, setup.demo.height, setup.demo.fullscreen ? "full screen" : "window");
-  if (!demo.started) {
-    std::printf("  Vantor: the engine did not start completely here; what it said:\n%s", demo.log.c_str());
-  }
-  std::vector<double> loopUs;
-  int index = 0;
-  for (const DemoRun& run : demo.runs) {
-    const double fps = run.elapsedMs > 0 ? 600000.0 / run.elapsedMs : 0;
-    const double frameUs = run.loopUs / 600.0;
-    loopUs.push_back(frameUs);
-    std::printf("  run %d: %-26s %8.0f frames/s   (steady clock: %7.1f us a frame, %8.0f frames/s)\n", ++index,
-                run.text.c_str(), fps, frameUs, frameUs > 0 ? 1e6 / frameUs : 0);
-  }
-  if (demo.runs.empty()) {
-    std::printf("  Vantor: no timed run finished\n");
+void Summarise(const bench::Interleaved& g, const Members& m, const DemoConfig& config) {
+  const bench::Figure vantor = g.Of(m.vantor);
+  std::printf("\n== %s, SDL dummy video driver; %d rounds, load %s before, %s after\n", Describe(config).c_str(),
+              g.Rounds(), g.LoadBefore().c_str(), g.LoadAfter().c_str());
+  g.PrintFigures();
+  if (vantor.samples == 0) {
+    std::printf("  summary: the game did not run\n");
     return;
   }
-  auto at = [&](const char* what) {
-    const auto found = us.find(std::string(what) + "/" + setup.name);
-    return found == us.end() ? 0.0 : found->second;
-  };
-  const double vantor = Median(loopUs);
-  const double plain = at("sdl_plain");
-  const double best = at("sdl_best_565");
-  const double windowFormat = at("sdl_best_window_format");
-  // The expansion pass at memory speed: whichever of the real bit replication and the bare
-  // widening of each pixel is faster here.
-  const double expansion = std::min(at("limit_expand"), at("limit_widen"));
-  const double limit = at("limit_clear") + at("limit_sprite_rows") + expansion;
-  std::printf("  Vantor            %8.1f us a frame  %8.0f frames/s (median of %zu runs)\n", vantor, 1e6 / vantor,
-              loopUs.size());
-  if (plain <= 0 || best <= 0 || limit <= 0) {
-    std::printf("  (the peers and the limit were not measured in this run)\n");
-    return;
+  auto times = [&](int peer) { return g.Ratio(peer, m.vantor); };  // Vantor's frames/s over the peer's
+  const bench::Figure overLimit = g.Ratio(m.vantor, m.limit);
+  if (m.plain >= 0) {
+    const bench::Figure plain = times(m.plain), best = times(m.best), strongest = times(m.strongest);
+    std::printf("  summary: Vantor %.1f us a frame (%.0f frames/s)\n", vantor.median, 1e6 / vantor.median);
+    std::printf("  summary: %5.2f x plain SDL2 frames/s            [%.2f .. %.2f]  target >= 6: %s\n", plain.median,
+                plain.low, plain.high, Met(plain.median >= 6));
+    std::printf("  summary: %5.2f x the best 16-bit SDL2 frames/s  [%.2f .. %.2f]\n", best.median, best.low, best.high);
+    std::printf("  summary: %5.2f x the SDL2 strongest peer's frames/s [%.2f .. %.2f]  target >= 2: %s\n",
+                strongest.median, strongest.low, strongest.high, Met(strongest.median >= 2));
+    std::printf("  summary: %5.2f x the limit's frame time         [%.2f .. %.2f]  target <= 1.15: %s\n",
+                overLimit.median, overLimit.low, overLimit.high, Met(overLimit.median <= 1.15));
+    std::printf("  summary: load average %s\n", g.LoadAfter().c_str());
+  } else {
+    std::printf("  scaling: %-40s Vantor %9.1f us  limit %9.1f us  Vantor / limit %.2f [%.2f .. %.2f]\n",
+                Describe(config).c_str(), vantor.median, g.Of(m.limit).median, overLimit.median, overLimit.low,
+                overLimit.high);
   }
-  std::printf("  SDL2 plain peer   %8.1f us a frame  %8.0f frames/s   Vantor: %5.2f x its frames/s\n", plain, 1e6 / plain,
-              plain / vantor);
-  std::printf("  SDL2 best peer    %8.1f us a frame  %8.0f frames/s   Vantor: %5.2f x its frames/s\n", best, 1e6 / best,
-              best / vantor);
-  if (windowFormat > 0) {
-    std::printf("  (SDL2 drawing a 32-bit frame straight into the window surface, no 16-bit frame: %.1f us, %.0f frames/s)\n",
-                windowFormat, 1e6 / windowFormat);
-  }
-  std::printf("  limit             %8.1f us a frame  %8.0f frames/s   Vantor: %5.2f x the limit's frame time\n", limit,
-              1e6 / limit, vantor / limit);
-  std::printf("                    (memset %.1f + sprite rows %.1f + 16-to-32-bit pass %.1f us; bit replication %.1f,"
-              " bare widening %.1f)\n",
-              at("limit_clear"), at("limit_sprite_rows"), expansion, at("limit_expand"), at("limit_widen"));
-  if (targets) {
-    std::printf("  targets: >= 5 x plain SDL: %s; >= 3 x best SDL: %s; within 1.3 x of the limit: %s\n",
-                Met(plain / vantor >= 5), Met(best / vantor >= 3), Met(vantor / limit <= 1.3));
-  }
+  std::fflush(stdout);
 }
 
 }  // namespace
@@ -182,40 +132,46 @@ int main(int argc, char** argv) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   if (IsDemoChild(argc, argv)) return RunDemoChild(argc, argv);
 
-  int runs = 5;
+  bool scaling = true;
   std::vector<char*> rest{argv[0]};
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
-      runs = std::max(1, std::atoi(argv[++i]));
+    if ((std::strcmp(argv[i], "--rounds") == 0 || std::strcmp(argv[i], "--runs") == 0) && i + 1 < argc) {
+      rounds = std::max(5, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--no-scaling") == 0) {
+      scaling = false;
     } else {
       rest.push_back(argv[i]);
     }
   }
-  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  const std::string sprite = circle_demo::FindBesideProgram("circle.tif");
-
-  const std::vector<Setup> setups = {
-      {"demo", {100, 800, 500, false, runs}},
-      {"capacity", {1000, 800, 500, false, std::max(1, runs / 2)}},
-      {"fullhd", {100, 1920, 1080, true, std::max(1, runs / 2)}},
-  };
-
-  std::vector<DemoResult> demos;
-  for (const Setup& setup : setups) {
-    std::printf("Circle benchmark (%s): %d circles, %d x %d %s, %d timed runs of 600 frames\n", setup.name.c_str(),
-                setup.demo.circles, setup.demo.width, setup.demo.height,
-                setup.demo.fullscreen ? "full screen" : "window", setup.demo.runs);
-    std::fflush(stdout);
-    demos.push_back(RunDemoProcess(self, setup.demo));
-  }
-
-  for (const Setup& setup : setups) RegisterFrames(setup, sprite);
+  self = std::filesystem::read_symlink("/proc/self/exe").string();
+  sprite = circle_demo::FindBesideProgram("circle.tif");
   int benchmarkArgc = static_cast<int>(rest.size());
   benchmark::Initialize(&benchmarkArgc, rest.data());
-  Collector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
-  benchmark::Shutdown();
 
-  for (std::size_t i = 0; i < setups.size(); ++i) Summarise(setups[i], demos[i], collector.microseconds, i == 0);
+  std::printf("Circle benchmark, headless: the game, the SDL2 peers and the limit sampled in turn in each of %d"
+              " rounds (load %s)\n",
+              rounds, bench::LoadAverage().c_str());
+  const DemoConfig demo{100, 800, 500, false, 2};
+  bench::Interleaved game("demo", rounds, 0.25);
+  const Members members = AddMembers(game, demo, true);
+  game.Run();
+  Summarise(game, members, demo);
+  if (!scaling) return 0;
+
+  // How the cost grows: with the number of circles, then with the frame size (frames larger than
+  // the dummy driver's 1024 x 768 screen run full screen, as a game would ask for them).
+  std::vector<DemoConfig> configs;
+  for (int n : {10, 1000, 10000}) configs.push_back({n, 800, 500, false, 2});
+  const int sizes[][2] = {{320, 200}, {640, 480}, {1024, 768}, {1280, 720}, {1920, 1080}};
+  for (const auto& size : sizes) configs.push_back({100, size[0], size[1], size[0] > 1024 || size[1] > 768, 2});
+  for (const DemoConfig& config : configs) {
+    bench::Interleaved g(Describe(config), 5, 0.1);
+    const Members m = AddMembers(g, config, false);
+    g.Run(true);
+    Summarise(g, m, config);
+  }
+  std::printf("\nscaling: the 800 x 500 window with 100 circles is the demo above; load average at end %s\n",
+              bench::LoadAverage().c_str());
+  benchmark::Shutdown();
   return 0;
 }

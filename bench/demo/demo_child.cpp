@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/demo/scene.h"
 #include "bench/demo/scene_random.h"
+#include "demo/sprite_path.h"
 #include "demo/circle_benchmark.h"
 #include "demo/demo_runtime.h"
 #include "base/debugger.h"
@@ -49,30 +51,72 @@ bool lastFrameMoved = false;
 double movingUs = 0;
 std::vector<Circle> startPositions;
 
+// Other sizes and counts: a game of the demo's shape, through the same public calls, with its
+// own list of circles (the demo's list holds 1000 at most) placed as the peers place theirs.
+bool Scaled() {
+  return childConfig.fullscreen || childConfig.width != 800 || childConfig.height != 500 ||
+         childConfig.circles != 100;
+}
+std::vector<SceneCircle> scaledCircles, scaledStart;
+int scaledFrame = 0;
+SteadyClock::time_point scaledRunStart;
+
+void ScaledFrame() {
+  Vantor.LockBackBuffer();
+  Vantor.ClearScreen();
+  for (const SceneCircle& c : scaledCircles) {
+    Vantor.DrawMasked(static_cast<std::int32_t>(c.x), static_cast<std::int32_t>(c.y), &circles.image);
+  }
+  Vantor.UnlockBackBuffer();
+  std::snprintf(disp, sizeof disp, "Frame: %d", scaledFrame);
+  Vantor.SetColor(255, 255, 255);
+  Vantor.DrawText(10, 10, disp);
+  for (SceneCircle& c : scaledCircles) {
+    c.x = c.x + c.dx;
+    c.y = c.y + c.dy;
+  }
+  Vantor.ViewUpdate();
+}
+
 }  // namespace
 }  // namespace circle_bench
 
 void WrappedInitialize() {
   using namespace circle_bench;
-  if (childConfig.fullscreen || childConfig.width != 800 || childConfig.height != 500) {
-    // The demo's own start, at another frame size.
+  if (Scaled()) {
     Vantor.Initialize(childConfig.fullscreen ? 1 : 0, childConfig.width, childConfig.height);
-    circles.Load(100);
-    frameCount = 0;
-    startTime = circle_demo::Clock();
-  } else {
-    RealInitialize();
+    circles.Load(0);  // the sprite
+    const std::string sprite = circle_demo::FindBesideProgram("circle.tif");
+    scaledStart = Scene::Make(childConfig.circles, childConfig.width, childConfig.height, sprite.c_str()).circles;
+    scaledCircles = scaledStart;
+    scaledRunStart = SteadyClock::now();
+    std::printf("demo-start %d %zu\n", Vantor.status, scaledCircles.size());
+    return;
   }
-  if (childConfig.circles > 100) {
-    circles.Load(childConfig.circles - 100);
-    startTime = circle_demo::Clock();
-  }
+  RealInitialize();
   startPositions.assign(circles.circle, circles.circle + circles.count);
   std::printf("demo-start %d %d\n", Vantor.status, circles.count);
 }
 
 void WrappedRun() {
   using namespace circle_bench;
+  if (Scaled()) {
+    ScaledFrame();
+    if (++scaledFrame == kTimedFrames) {
+      const double us = std::chrono::duration<double, std::micro>(SteadyClock::now() - scaledRunStart).count();
+      ++runsDone;
+      std::printf("demo-run %d %.3f Elapsed Time: %4.3f secs\n", static_cast<int>(us / 1000), us, us / 1e6);
+      std::fflush(stdout);
+      if (runsDone >= childConfig.runs) {
+        Vantor.Quit();
+        return;
+      }
+      scaledFrame = 0;
+      scaledCircles = scaledStart;
+      scaledRunStart = SteadyClock::now();
+    }
+    return;
+  }
   const SteadyClock::time_point now = SteadyClock::now();
   // The turn of the loop that just ended: a moving frame and the messages delivered after it.
   if (haveLastFrame && lastFrameMoved) {

@@ -1,16 +1,20 @@
 // Our frame and drawing calls against the peers a user would pick instead, in the same run,
 // on the same 800 × 500 5-6-5 frame and the same sprites and positions. Each sprite benchmark
 // draws 100 sprites per iteration; the table at the end gives the time of one call and the
-// ratio to each peer (below 1: we are faster).
+// ratio to each peer (below 1: we are faster), each group's members sampled in turn in every
+// round.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/common/interleaved.h"
 #include "bench/drawing/drawing_peers.h"
 #include "bench/drawing/drawing_scene.h"
 #include "engine/entry.h"
@@ -85,141 +89,168 @@ void OursText(benchmark::State& state, const char* text) {
   directDraw->Release();
 }
 
-// Collects each benchmark's best time per iteration (µs) over its repetitions for the ratio
-// table: on a shared machine the minimum is the figure least disturbed by other work.
-class Collector : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> micros;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Aggregate || run.aggregate_name != "min") continue;
-      micros[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
+struct Group {
+  std::unique_ptr<bench::Interleaved> rounds;
+  struct Ratio {
+    int ours, peer;
+    double target;  // 0: no target, just the figure
+  };
+  std::vector<Ratio> ratios;
 };
 
-double Minimum(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+std::vector<Group> groups;
+int roundsWanted = 7;
+double sampleSeconds = 0.05;
 
-template <typename F>
-void Add(const std::string& name, F f) {
-  benchmark::RegisterBenchmark(name.c_str(), f)
-      ->Unit(benchmark::kMicrosecond)
-      ->Repetitions(7)
-      ->ComputeStatistics("min", Minimum)
-      ->ReportAggregatesOnly(true);
+// One comparison: the members are sampled in turn in every round.
+bench::Interleaved& NewGroup(const std::string& title) {
+  groups.push_back({std::make_unique<bench::Interleaved>(title, roundsWanted, sampleSeconds), {}});
+  return *groups.back().rounds;
 }
+
+void Compare(int ours, int peer, double target) { groups.back().ratios.push_back({ours, peer, target}); }
 
 void RegisterAll() {
   bench::Scene& scene = bench::TheScene();
-  Add("clear/ours ClearScreen", OursClear);
-  Add("clear/memset", bench::MemsetFrame);
-  Add("clear/SDL_FillRect", bench::SdlFillFrame);
-
-  for (Sprite* sprite : {&scene.small, &scene.large}) {
+  {
+    bench::Interleaved& g = NewGroup("clear");
+    const int ours = g.Add("clear/ours ClearScreen", OursClear);
+    const int limit = g.Add("clear/memset", bench::MemsetFrame);
+    const int sdl = g.Add("clear/SDL_FillRect", bench::SdlFillFrame);
+    Compare(ours, limit, 1.2);
+    Compare(ours, sdl, 0);
+  }
+  for (Sprite* sprite : {&scene.small, &scene.large, &scene.huge}) {
     const std::string size = std::to_string(sprite->size);
-    Add("fill/" + size + "/ours FillRectangle", [sprite](benchmark::State& s) { OursFillRects(s, *sprite); });
-    Add("fill/" + size + "/SDL_FillRect", [sprite](benchmark::State& s) { bench::SdlFillRects(s, *sprite); });
+    {
+      bench::Interleaved& g = NewGroup("fill/" + size);
+      const int ours =
+          g.Add("fill/" + size + "/ours FillRectangle", [sprite](benchmark::State& s) { OursFillRects(s, *sprite); });
+      const int sdl =
+          g.Add("fill/" + size + "/SDL_FillRect", [sprite](benchmark::State& s) { bench::SdlFillRects(s, *sprite); });
+      Compare(ours, sdl, 0);
+    }
     for (Where where : {Where::kInside, Where::kClipped}) {
       const std::string at = size + (where == Where::kInside ? "/inside" : "/clipped");
-      Add("plain/" + at + "/ours Draw16",
-          [=](benchmark::State& s) { OursDraw(s, *sprite, where, &WinDX::DrawPlain, &sprite->plain); });
-      Add("plain/" + at + "/row memcpy", [=](benchmark::State& s) { bench::RowMemcpy(s, *sprite, where); });
-      Add("plain/" + at + "/SDL_BlitSurface",
-          [=](benchmark::State& s) { bench::SdlBlitSprite(s, *sprite, where, bench::SdlBlit::kPlain); });
-      Add("plain/" + at + "/pixman SRC 0565",
-          [=](benchmark::State& s) { bench::PixmanComposite(s, *sprite, where, bench::PixmanOp::kSrc565); });
-
-      Add("masked/" + at + "/ours DrawMasked16",
-          [=](benchmark::State& s) { OursDraw(s, *sprite, where, &WinDX::DrawMasked, &sprite->masked); });
-      Add("masked/" + at + "/row memcpy", [=](benchmark::State& s) { bench::RowMemcpy(s, *sprite, where); });
-      Add("masked/" + at + "/SDL colour key",
-          [=](benchmark::State& s) { bench::SdlBlitSprite(s, *sprite, where, bench::SdlBlit::kColourKey); });
-      Add("masked/" + at + "/SDL colour key RLE",
-          [=](benchmark::State& s) { bench::SdlBlitSprite(s, *sprite, where, bench::SdlBlit::kColourKeyRle); });
-
-      Add("alpha/" + at + "/ours DrawAlpha16",
-          [=](benchmark::State& s) { OursDraw(s, *sprite, where, &WinDX::DrawAlpha, &sprite->blended); });
-      Add("alpha/" + at + "/SDL blend ARGB8888",
-          [=](benchmark::State& s) { bench::SdlBlitSprite(s, *sprite, where, bench::SdlBlit::kBlendArgb); });
-      Add("alpha/" + at + "/pixman OVER 8888",
-          [=](benchmark::State& s) { bench::PixmanComposite(s, *sprite, where, bench::PixmanOp::kOverArgb); });
-
-      Add("add/" + at + "/ours DrawAdd16",
-          [=](benchmark::State& s) { OursDraw(s, *sprite, where, &WinDX::DrawAdditive, &sprite->added); });
-      Add("add/" + at + "/pixman ADD 0565",
-          [=](benchmark::State& s) { bench::PixmanComposite(s, *sprite, where, bench::PixmanOp::kAdd565); });
-      Add("add/" + at + "/SDL add ARGB8888",
-          [=](benchmark::State& s) { bench::SdlBlitSprite(s, *sprite, where, bench::SdlBlit::kAddArgb); });
+      {
+        bench::Interleaved& g = NewGroup("plain/" + at);
+        const int ours = g.Add("plain/" + at + "/ours Draw16", [=](benchmark::State& s) {
+          OursDraw(s, *sprite, where, &WinDX::DrawPlain, &sprite->plain);
+        });
+        const int limit =
+            g.Add("plain/" + at + "/row memcpy", [=](benchmark::State& s) { bench::RowMemcpy(s, *sprite, where); });
+        const int sdl = g.Add("plain/" + at + "/SDL_BlitSurface", [=](benchmark::State& s) {
+          bench::SdlBlitSprite(s, *sprite, where, bench::SdlBlit::kPlain);
+        });
+        const int pixman = g.Add("plain/" + at + "/pixman SRC 0565", [=](benchmark::State& s) {
+          bench::PixmanComposite(s, *sprite, where, bench::PixmanOp::kSrc565);
+        });
+        Compare(ours, limit, 1.3);
+        Compare(ours, sdl, 0);
+        Compare(ours, pixman, 0);
+      }
+      {
+        bench::Interleaved& g = NewGroup("masked/" + at);
+        const int ours = g.Add("masked/" + at + "/ours DrawMasked16", [=](benchmark::State& s) {
+          OursDraw(s, *sprite, where, &WinDX::DrawMasked, &sprite->masked);
+        });
+        const int rle = g.Add("masked/" + at + "/SDL colour key RLE", [=](benchmark::State& s) {
+          bench::SdlBlitSprite(s, *sprite, where, bench::SdlBlit::kColourKeyRle);
+        });
+        const int key = g.Add("masked/" + at + "/SDL colour key", [=](benchmark::State& s) {
+          bench::SdlBlitSprite(s, *sprite, where, bench::SdlBlit::kColourKey);
+        });
+        const int limit =
+            g.Add("masked/" + at + "/row memcpy", [=](benchmark::State& s) { bench::RowMemcpy(s, *sprite, where); });
+        Compare(ours, rle, sprite->size == 32 ? 0.9 : 0.85);
+        Compare(ours, key, 0.25);
+        Compare(ours, limit, 1.2);
+      }
+      {
+        bench::Interleaved& g = NewGroup("alpha/" + at);
+        const int ours = g.Add("alpha/" + at + "/ours DrawAlpha16", [=](benchmark::State& s) {
+          OursDraw(s, *sprite, where, &WinDX::DrawAlpha, &sprite->blended);
+        });
+        const int pixman = g.Add("alpha/" + at + "/pixman OVER 8888", [=](benchmark::State& s) {
+          bench::PixmanComposite(s, *sprite, where, bench::PixmanOp::kOverArgb);
+        });
+        const int sdl = g.Add("alpha/" + at + "/SDL blend ARGB8888", [=](benchmark::State& s) {
+          bench::SdlBlitSprite(s, *sprite, where, bench::SdlBlit::kBlendArgb);
+        });
+        Compare(ours, pixman, 0.2);
+        Compare(ours, sdl, 0.2);
+      }
+      {
+        bench::Interleaved& g = NewGroup("add/" + at);
+        const int ours = g.Add("add/" + at + "/ours DrawAdd16", [=](benchmark::State& s) {
+          OursDraw(s, *sprite, where, &WinDX::DrawAdditive, &sprite->added);
+        });
+        const int pixman = g.Add("add/" + at + "/pixman ADD 0565", [=](benchmark::State& s) {
+          bench::PixmanComposite(s, *sprite, where, bench::PixmanOp::kAdd565);
+        });
+        const int sdl = g.Add("add/" + at + "/SDL add ARGB8888", [=](benchmark::State& s) {
+          bench::SdlBlitSprite(s, *sprite, where, bench::SdlBlit::kAddArgb);
+        });
+        Compare(ours, pixman, 0.2);
+        Compare(ours, sdl, 0);
+      }
     }
   }
-  Add("text/ours DrawText", [](benchmark::State& s) { OursText(s, "Frame: 599"); });
-  Add("text/SDL2_ttf render + blit", [](benchmark::State& s) { bench::TtfRenderAndBlit(s, "Frame: 599"); });
+  {
+    bench::Interleaved& g = NewGroup("text");
+    const int ours = g.Add("text/ours DrawText", [](benchmark::State& s) { OursText(s, "Frame: 599"); });
+    const int ttf =
+        g.Add("text/SDL2_ttf render + blit", [](benchmark::State& s) { bench::TtfRenderAndBlit(s, "Frame: 599"); });
+    Compare(ours, ttf, 0.2);
+  }
 }
 
-struct Ratio {
-  std::string ours, peer;
-  double target;  // 0: no target, just the figure
-};
-
-void PrintRatios(const std::map<std::string, double>& micros) {
-  std::vector<Ratio> ratios = {{"clear/ours ClearScreen", "clear/memset", 1.2},
-                               {"clear/ours ClearScreen", "clear/SDL_FillRect", 0}};
-  for (const char* size : {"32", "64"}) {
-    const std::string s = size;
-    ratios.push_back({"fill/" + s + "/ours FillRectangle", "fill/" + s + "/SDL_FillRect", 0});
-    for (const char* where : {"/inside", "/clipped"}) {
-      const std::string at = s + where;
-      ratios.push_back({"plain/" + at + "/ours Draw16", "plain/" + at + "/row memcpy", 1.3});
-      ratios.push_back({"plain/" + at + "/ours Draw16", "plain/" + at + "/SDL_BlitSurface", 0});
-      ratios.push_back({"plain/" + at + "/ours Draw16", "plain/" + at + "/pixman SRC 0565", 0});
-      ratios.push_back({"masked/" + at + "/ours DrawMasked16", "masked/" + at + "/SDL colour key RLE", 0.9});
-      ratios.push_back({"masked/" + at + "/ours DrawMasked16", "masked/" + at + "/SDL colour key", 0.25});
-      ratios.push_back({"masked/" + at + "/ours DrawMasked16", "masked/" + at + "/row memcpy", 1.2});
-      ratios.push_back({"alpha/" + at + "/ours DrawAlpha16", "alpha/" + at + "/pixman OVER 8888", 0.2});
-      ratios.push_back({"alpha/" + at + "/ours DrawAlpha16", "alpha/" + at + "/SDL blend ARGB8888", 0.2});
-      ratios.push_back({"add/" + at + "/ours DrawAdd16", "add/" + at + "/pixman ADD 0565", 0.2});
-      ratios.push_back({"add/" + at + "/ours DrawAdd16", "add/" + at + "/SDL add ARGB8888", 0});
-    }
-  }
-  ratios.push_back({"text/ours DrawText", "text/SDL2_ttf render + blit", 0.2});
-
-  std::printf("\nDrawing kernels: %s\n", vantor::detail::ActiveKernels().name);
-  std::printf("%-34s %-36s %10s %10s %8s %8s\n", "ours", "peer", "ours us", "peer us", "ratio", "target");
+// Runs the groups whose title contains `only` (all when empty) and prints their tables.
+void RunAndPrint(const std::string& only) {
+  std::printf("Drawing kernels: %s; load average at start %s\n", vantor::detail::ActiveKernels().name,
+              bench::LoadAverage().c_str());
+  std::printf("Each group's members are sampled in turn in each of %d rounds; figures are medians [lowest .. highest],"
+              " ratios the median of the per-round ratios (below 1: we are faster).\n",
+              roundsWanted);
   int met = 0, targets = 0;
-  for (const Ratio& r : ratios) {
-    const auto a = micros.find(r.ours), b = micros.find(r.peer);
-    if (a == micros.end() || b == micros.end()) continue;
-    const double ratio = a->second / b->second;
-    char target[32] = "";
-    if (r.target > 0) {
-      ++targets;
-      const bool ok = ratio <= r.target;
-      met += ok;
-      std::snprintf(target, sizeof target, "<= %.2f %s", r.target, ok ? "met" : "MISSED");
+  for (Group& group : groups) {
+    if (!only.empty() && group.rounds->Title().find(only) == std::string::npos) continue;
+    group.rounds->Run(true);
+    std::printf("\n%s (load %s before, %s after)\n", group.rounds->Title().c_str(), group.rounds->LoadBefore().c_str(),
+                group.rounds->LoadAfter().c_str());
+    group.rounds->PrintFigures();
+    for (const Group::Ratio& r : group.ratios) {
+      const bool ok = group.rounds->PrintRatio(r.ours, r.peer, r.target);
+      if (r.target > 0) {
+        ++targets;
+        met += ok;
+      }
     }
-    std::printf("%-34s %-36s %10.2f %10.2f %8.3f %s\n", r.ours.c_str(), r.peer.c_str(), a->second, b->second, ratio,
-                target);
+    std::fflush(stdout);
   }
-  std::printf("Sprite rows are per 100 draws; text and clear per call. Targets met: %d of %d\n", met, targets);
+  std::printf("\nSprite rows are per 100 draws; text and clear per call. Targets met: %d of %d; load average at end %s\n",
+              met, targets, bench::LoadAverage().c_str());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Repetitions of all benchmarks run in a random interleaving, so that a busy spell of the
-  // machine does not fall on one side of a comparison only (unless the caller says otherwise).
-  std::vector<char*> args(argv, argv + argc);
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  bool given = false;
-  for (int i = 1; i < argc; ++i) given = given || std::strstr(argv[i], "random_interleaving") != nullptr;
-  if (!given) args.push_back(interleave.data());
+  //   bench_drawing [--rounds N] [--only TEXT] [google-benchmark flags]
+  std::vector<char*> args{argv[0]};
+  std::string only;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
+      roundsWanted = std::max(5, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
+      only = argv[++i];
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
   RegisterAll();
-  Collector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
-  PrintRatios(collector.micros);
+  RunAndPrint(only);
   benchmark::Shutdown();
   return 0;
 }

@@ -112,6 +112,7 @@ Scene& TheScene() {
     std::mt19937 random(2024);
     MakeSprite(made->small, 32, random);
     MakeSprite(made->large, 64, random);
+    MakeSprite(made->huge, 256, random);
     WinDX& e = Vantor;
     e.backBuffer = made->frame.data();
     e.width = kFrameWidth;

@@ -1,6 +1,6 @@
 #pragma once
 // The scene every drawing benchmark works on, ours and the peers' alike: an 800 × 500 RGB565
-// frame, disc sprites of 32 and 64 pixels (78.5 % of their pixels set), and 100 positions for
+// frame, disc sprites of 32, 64 and 256 pixels (78.5 % of their pixels set), and 100 positions for
 // each sprite, either all inside the frame or all cut by one of its edges.
 
 #include <cstdint>
@@ -36,7 +36,7 @@ struct Sprite {
 
 struct Scene {
   std::vector<std::uint16_t> frame;  // kFrameWidth × kFrameHeight, pitch 1600 bytes
-  Sprite small, large;               // 32 and 64
+  Sprite small, large, huge;         // 32, 64 and 256
 };
 
 // Builds the scene and points the engine's frame fields at its frame (locked, 5-6-5).

@@ -4,20 +4,24 @@
 // written by libtiff, loaded with LoadTiff and with libtiff's TIFFReadRGBAImage from the same
 // file. Saving: a 640 × 480 colour image with SaveTiff against one fwrite of the same bytes.
 // The files live in memory (/dev/shm where there is one), so the figures are of the code, not
-// of the disk. The table at
-// the end gives each ratio (below 1: we are faster) and the target it is held to.
+// of the disk. Ours and the peer are sampled in turn in every round; each ratio (below 1: we
+// are faster) is printed with its spread and the target it is held to.
 #include <benchmark/benchmark.h>
 #include <tiffio.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "bench/common/interleaved.h"
 #include "images/image.h"
 #include "images/image_file.h"
 
@@ -78,6 +82,60 @@ void LoadLibtiff(benchmark::State& state, const char* name) {
   }
 }
 
+// As a game loads a picture: into a new image, and for libtiff into a new raster, each time. The
+// buffers then come fresh from the system, page faults and all, on both sides.
+void LoadOursFresh(benchmark::State& state, const char* name) {
+  const std::string path = Path(name);
+  for (auto _ : state) {
+    Image image;
+    ImageFile reader;
+    reader.LoadTiff(path.c_str(), &image);
+    benchmark::DoNotOptimize(image.pixels);
+    benchmark::ClobberMemory();
+    if (image.width != kWidth) state.SkipWithError("the file did not load");
+  }
+}
+
+void LoadLibtiffFresh(benchmark::State& state, const char* name) {
+  const std::string path = Path(name);
+  TIFFSetWarningHandler(nullptr);
+  for (auto _ : state) {
+    TIFF* tif = TIFFOpen(path.c_str(), "r");
+    auto* raster = static_cast<std::uint32_t*>(_TIFFmalloc(static_cast<tmsize_t>(kWidth) * kHeight * 4));
+    if (tif == nullptr || raster == nullptr || !TIFFReadRGBAImage(tif, kWidth, kHeight, raster, 0)) {
+      state.SkipWithError("libtiff could not read the file");
+      break;
+    }
+    TIFFClose(tif);
+    benchmark::DoNotOptimize(raster);
+    benchmark::ClobberMemory();
+    _TIFFfree(raster);
+  }
+}
+
+// The floor under a load into new buffers: the pixel buffer and the alpha plane from calloc, one
+// fread of the strip into the pixels and the plane set opaque, which every load into a new image
+// does whatever else it does.
+void LoadFloorFresh(benchmark::State& state, const char* name) {
+  const std::string path = Path(name);
+  const std::size_t pixels = static_cast<std::size_t>(kWidth) * kHeight;
+  for (auto _ : state) {
+    auto* rgb = static_cast<unsigned char*>(std::calloc(pixels * 3, 1));
+    auto* alpha = static_cast<unsigned char*>(std::calloc(pixels, 1));
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (rgb == nullptr || alpha == nullptr || in == nullptr || std::fseek(in, 8, SEEK_SET) != 0 ||
+        std::fread(rgb, pixels * 3, 1, in) != 1) {
+      state.SkipWithError("the floor could not read the file");
+    }
+    if (in != nullptr) std::fclose(in);
+    if (alpha != nullptr) std::memset(alpha, 255, pixels);
+    benchmark::DoNotOptimize(rgb);
+    benchmark::ClobberMemory();
+    std::free(rgb);
+    std::free(alpha);
+  }
+}
+
 void SaveOurs(benchmark::State& state) {
   Image image;
   image.Allocate(kWidth, kHeight, IMG_24BIT);
@@ -105,45 +163,51 @@ void SaveFwrite(benchmark::State& state) {
   }
 }
 
-// Keeps each benchmark's median over its repetitions (µs per iteration) for the ratio table;
-// without repetitions, its best iteration time.
-class Collector : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      const double micros = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e6;
-      const std::string name = run.run_name.function_name;
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        median[name] = micros;
-      } else if (run.run_type == Run::RT_Iteration) {
-        auto [it, fresh] = best.emplace(name, micros);
-        if (!fresh) it->second = std::min(it->second, micros);
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> Figures() const {
-    std::map<std::string, double> out = best;
-    for (const auto& [name, micros] : median) out[name] = micros;
-    return out;
-  }
-
- private:
-  std::map<std::string, double> best;
-  std::map<std::string, double> median;
-};
-
-double Find(const std::map<std::string, double>& best, const std::string& prefix) {
-  for (const auto& [name, micros] : best) {
-    if (name.rfind(prefix, 0) == 0) return micros;
-  }
-  return 0;
+// What a reader of the figures needs to know about a file: where its strips lie and how their
+// rows are laid out, as libtiff reads it.
+void PrintLayout(const std::string& path) {
+  // "c": the strips as the file holds them (libtiff's reading cuts one large uncompressed strip
+  // into many small ones).
+  TIFF* tif = TIFFOpen(path.c_str(), "rc");
+  if (tif == nullptr) return;
+  std::uint32_t w = 0, h = 0, rows = 0;
+  std::uint16_t bits = 0, samples = 0, fill = 1, planar = 1;
+  TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+  TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rows);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_FILLORDER, &fill);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+  const tstrip_t strips = TIFFNumberOfStrips(tif);
+  std::uint64_t* offsets = nullptr;
+  TIFFGetField(tif, TIFFTAG_STRIPOFFSETS, &offsets);
+  std::printf("  %s: %u x %u, %u x %u-bit samples, %u rows per strip, %u strips, first strip at byte %llu"
+              " (%llu past a 4 KiB page), FillOrder %u, PlanarConfiguration %u, %s byte order, %lld bytes\n",
+              std::filesystem::path(path).filename().c_str(), w, h, samples, bits, rows, strips,
+              offsets != nullptr ? static_cast<unsigned long long>(offsets[0]) : 0ULL,
+              offsets != nullptr ? static_cast<unsigned long long>(offsets[0] % 4096) : 0ULL, fill, planar,
+              TIFFIsBigEndian(tif) ? "most-significant-first" : "least-significant-first",
+              static_cast<long long>(std::filesystem::file_size(path)));
+  TIFFClose(tif);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  //   bench_tiff [--rounds N] [google-benchmark flags]
+  int rounds = 9;
+  std::vector<char*> args{argv[0]};
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
+      rounds = std::max(5, std::atoi(argv[++i]));
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+
   // A memory-backed folder where there is one, so that saves measure the code and not the disk.
   std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
   std::string pattern = base + "/vantor-bench-tiff-XXXXXX";
@@ -151,41 +215,52 @@ int main(int argc, char** argv) {
   dir = pattern;
   WriteWithLibtiff(Path("rgb8.tif"), 8, kHeight);
   WriteWithLibtiff(Path("rgb16.tif"), 16, kHeight / 3);
+  std::printf("TIFF loading and saving, each group's members sampled in turn in each of %d rounds (load %s)\n",
+              rounds, bench::LoadAverage().c_str());
+  PrintLayout(Path("rgb8.tif"));
+  PrintLayout(Path("rgb16.tif"));
 
-  benchmark::RegisterBenchmark("load rgb8 one strip/ours LoadTiff", LoadOurs, "rgb8.tif")->Unit(benchmark::kMicrosecond)->Repetitions(5);
-  benchmark::RegisterBenchmark("load rgb8 one strip/libtiff TIFFReadRGBAImage", LoadLibtiff, "rgb8.tif")
-      ->Unit(benchmark::kMicrosecond)->Repetitions(5);
-  benchmark::RegisterBenchmark("load rgb16 three strips/ours LoadTiff", LoadOurs, "rgb16.tif")
-      ->Unit(benchmark::kMicrosecond)->Repetitions(5);
-  benchmark::RegisterBenchmark("load rgb16 three strips/libtiff TIFFReadRGBAImage", LoadLibtiff, "rgb16.tif")
-      ->Unit(benchmark::kMicrosecond)->Repetitions(5);
-  benchmark::RegisterBenchmark("save rgb8/ours SaveTiff", SaveOurs)->Unit(benchmark::kMicrosecond)->Repetitions(5);
-  benchmark::RegisterBenchmark("save rgb8/fwrite of the same bytes", SaveFwrite)
-      ->Unit(benchmark::kMicrosecond)->Repetitions(5);
-
-  benchmark::Initialize(&argc, argv);
-  Collector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
-
-  struct Ratio {
-    const char* ours;
-    const char* peer;
-    double target;  // the ratio must stay at or below this
+  struct Pair {
+    const char* title;
+    std::function<void(benchmark::State&)> ours, peer;
+    const char* oursLabel;
+    const char* peerLabel;
+    double target;
   };
-  const Ratio ratios[] = {
-      {"load rgb8 one strip/ours", "load rgb8 one strip/libtiff", 0.5},
-      {"load rgb16 three strips/ours", "load rgb16 three strips/libtiff", 0.5},
-      {"save rgb8/ours", "save rgb8/fwrite", 1.5},
+  const Pair pairs[] = {
+      {"load rgb8 one strip", [](benchmark::State& s) { LoadOurs(s, "rgb8.tif"); },
+       [](benchmark::State& s) { LoadLibtiff(s, "rgb8.tif"); }, "ours LoadTiff", "libtiff TIFFReadRGBAImage", 0.4},
+      {"load rgb16 three strips", [](benchmark::State& s) { LoadOurs(s, "rgb16.tif"); },
+       [](benchmark::State& s) { LoadLibtiff(s, "rgb16.tif"); }, "ours LoadTiff", "libtiff TIFFReadRGBAImage", 0.5},
+      {"save rgb8", SaveOurs, SaveFwrite, "ours SaveTiff", "fwrite of the same bytes", 1.5},
+      {"load rgb8 one strip, new buffers each load", [](benchmark::State& s) { LoadOursFresh(s, "rgb8.tif"); },
+       [](benchmark::State& s) { LoadLibtiffFresh(s, "rgb8.tif"); }, "ours LoadTiff", "libtiff TIFFReadRGBAImage", 0},
   };
-  const auto figures = collector.Figures();
-  std::printf("\n%-32s %12s %12s %8s %8s\n", "comparison", "ours µs", "peer µs", "ratio", "target");
-  for (const Ratio& r : ratios) {
-    const double ours = Find(figures, r.ours);
-    const double peer = Find(figures, r.peer);
-    if (ours <= 0 || peer <= 0) continue;
-    std::printf("%-32s %12.1f %12.1f %8.3f %7s%.1f %s\n", std::string(r.ours).substr(0, std::string(r.ours).find('/')).c_str(),
-                ours, peer, ours / peer, "<= ", r.target, ours / peer <= r.target ? "met" : "MISSED");
+  int met = 0;
+  for (const Pair& p : pairs) {
+    // The last group loads as a game does, once per picture: every large buffer is taken from the
+    // system afresh (a fixed threshold stops the allocator from keeping freed ones for the next).
+    if (&p == &pairs[3]) mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    bench::Interleaved g(p.title, rounds, 0.05);
+    const int ours = g.Add(std::string(p.title) + "/" + p.oursLabel, p.ours);
+    const int peer = g.Add(std::string(p.title) + "/" + p.peerLabel, p.peer);
+    // Loads into new buffers are held to no target: both readers spend most of such a load waiting
+    // for the system to hand over fresh pages, which the floor shows.
+    int floor = -1;
+    if (p.target == 0) floor = g.Add(std::string(p.title) + "/floor: calloc + one fread + alpha set", [](benchmark::State& s) { LoadFloorFresh(s, "rgb8.tif"); });
+    g.Run(true);
+    std::printf("\n%s (load %s before, %s after)\n", p.title, g.LoadBefore().c_str(), g.LoadAfter().c_str());
+    g.PrintFigures();
+    const bool held = g.PrintRatio(ours, peer, p.target);
+    if (p.target > 0) met += held;
+    g.PrintRatioByOrder(ours, peer);
+    if (floor >= 0) {
+      g.PrintRatio(ours, floor);
+      g.PrintRatio(peer, floor);
+    }
+    std::fflush(stdout);
   }
+  std::printf("\nTargets met: %d of 3; load average at end %s\n", met, bench::LoadAverage().c_str());
   std::filesystem::remove_all(dir);
   benchmark::Shutdown();
   return 0;

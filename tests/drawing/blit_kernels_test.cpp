@@ -106,6 +106,54 @@ std::string OpName(const ::testing::TestParamInfo<Op>& op) {
 
 INSTANTIATE_TEST_SUITE_P(Ops, KernelsMatchPlain, ::testing::Values(Op::Copy, Op::Masked, Op::Alpha, Op::Add), OpName);
 
+// Every short and ragged row length, at every alignment of the frame and the source, one row
+// and three: the pieces that end a row (overlapping vectors of 16, 8, 4 and 2 pixels) must give
+// what the per-pixel rule gives, and nothing outside the row may change.
+TEST(KernelsMatchPlain, EveryRowWidthAtEveryOffset) {
+  const BlitKernels& plain = vantor::detail::PlainKernels();
+  constexpr int kFrameW = 64, kSourceW = 48;
+  std::mt19937 random(99);
+  std::vector<std::uint16_t> source(kSourceW * 3);
+  std::vector<std::uint8_t> alpha(source.size());
+  for (std::size_t i = 0; i < source.size(); ++i) {
+    const std::uint32_t v = random();
+    source[i] = (v & 3) == 0 ? 0 : static_cast<std::uint16_t>(v >> 8);
+    const std::uint32_t a = (v >> 4) & 7;
+    alpha[i] = a == 0 ? 0 : a == 1 ? 255 : static_cast<std::uint8_t>(v >> 24);
+  }
+  std::vector<std::uint16_t> background(kFrameW * 5);
+  for (auto& p : background) p = static_cast<std::uint16_t>(random());
+  for (const BlitKernels* fast : FastTables()) {
+    for (const FieldMasks& masks : kLayouts) {
+      for (Op op : {Op::Copy, Op::Masked, Op::Alpha, Op::Add}) {
+        for (int rows : {1, 3}) {
+          for (int width = 1; width <= 40; ++width) {
+            for (int destOffset = 0; destOffset < 4; ++destOffset) {
+              for (int sourceOffset = 0; sourceOffset < 3; ++sourceOffset) {
+                std::vector<std::uint16_t> want = background, got = background;
+                auto rectOver = [&](std::vector<std::uint16_t>& target) {
+                  return BlitRect{target.data() + kFrameW + destOffset, kFrameW, source.data() + sourceOffset,
+                                  kSourceW, alpha.data() + sourceOffset, width, rows};
+                };
+                const BlitRect w = rectOver(want), g = rectOver(got);
+                switch (op) {
+                  case Op::Copy: plain.copy(w); fast->copy(g); break;
+                  case Op::Masked: plain.masked(w); fast->masked(g); break;
+                  case Op::Alpha: plain.alpha(w, masks); fast->alpha(g, masks); break;
+                  case Op::Add: plain.add(w, masks); fast->add(g, masks); break;
+                }
+                ASSERT_EQ(got, want) << fast->name << ", op " << static_cast<int>(op) << ", " << rows << " rows of "
+                                     << width << " pixels, frame offset " << destOffset << ", source offset "
+                                     << sourceOffset;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(KernelsMatchPlain, FillEveryLengthAndStart) {
   const BlitKernels& plain = vantor::detail::PlainKernels();
   for (const BlitKernels* fast : FastTables()) {

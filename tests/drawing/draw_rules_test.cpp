@@ -222,6 +222,63 @@ std::vector<BlitCase> BlitCases() {
   return cases;
 }
 
+// A game may write a masked image's pixels straight into its buffer between draws (or through
+// SetPixel): every draw must show the pixels as they are then, whatever a routine kept from an
+// earlier draw. Drawn whole and cut by the clip, in both layouts.
+class MaskedRedraw : public vantor::test::SimTest, public ::testing::WithParamInterface<Layout> {
+ protected:
+  TestFrame frame;
+};
+
+TEST_P(MaskedRedraw, ShowsThePixelsWrittenBetweenDraws) {
+  constexpr int kW = 120, kH = 70, kSize = 40;
+  frame.Attach(kW, kH, GetParam());
+  Image image;
+  image.CreateBlank(kSize, kSize, DRAW_MASKED);
+  std::mt19937 random(7);
+  auto disc = [&](int radius) {
+    for (int y = 0; y < kSize; ++y) {
+      for (int x = 0; x < kSize; ++x) {
+        const int dx = 2 * x + 1 - kSize, dy = 2 * y + 1 - kSize;
+        const bool inside = dx * dx + dy * dy < 4 * radius * radius;
+        Set16(image, y * kSize + x, inside ? static_cast<std::uint16_t>(random() | 1) : 0);
+      }
+    }
+  };
+  const struct {
+    int x, y;
+  } places[] = {{10, 10}, {-13, 5}, {100, 40}, {30, -20}, {50, 20}};
+  disc(20);
+  for (int draw = 0; draw < 40; ++draw) {
+    // Between draws: a new disc, single pixels set and cleared, a hole punched, a row filled.
+    switch (draw % 5) {
+      case 0: disc(8 + draw % 13); break;
+      case 1: Set16(image, static_cast<int>(random() % (kSize * kSize)), 0); break;
+      case 2: Set16(image, static_cast<int>(random() % (kSize * kSize)), 0x1234); break;
+      case 3:
+        for (int x = 0; x < kSize; ++x) Set16(image, (draw % kSize) * kSize + x, static_cast<std::uint16_t>(x + 1));
+        break;
+      default: image.SetPixel(static_cast<std::int32_t>(random() % kSize), 3, 1, 2, 3); break;
+    }
+    for (auto& p : frame.pixels) p = static_cast<std::uint16_t>(random());
+    const std::vector<std::uint16_t> before = frame.pixels;
+    const auto& at = places[draw % 5];
+    ASSERT_EQ(Vantor.DrawMasked(at.x, at.y, &image), 1);
+    for (int fy = 0; fy < kH; ++fy) {
+      for (int fx = 0; fx < kW; ++fx) {
+        std::uint16_t expected = before[static_cast<std::size_t>(fy * kW + fx)];
+        const int ix = fx - at.x, iy = fy - at.y;
+        if (ix >= 0 && ix < kSize && iy >= 0 && iy < kSize && Get16(image, iy * kSize + ix) != 0) {
+          expected = Get16(image, iy * kSize + ix);
+        }
+        ASSERT_EQ(frame.At(fx, fy), expected) << "draw " << draw << ", frame pixel (" << fx << ", " << fy << ")";
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, MaskedRedraw, ::testing::Values(Layout::k565, Layout::k555));
+
 INSTANTIATE_TEST_SUITE_P(Positions, BlitTable,
                          ::testing::Combine(::testing::ValuesIn(BlitCases()),
                                             ::testing::Values(Layout::k565, Layout::k555)));
