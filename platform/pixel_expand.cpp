@@ -1,10 +1,24 @@
 // 16-to-32-bit pixel expansion: a table as the reference, SSE2 and AVX2 row routines for speed.
 //
 // The vector routines do the bit replication with multiplies instead of table lookups (gathers
-// are slow). Which routine runs is decided once, from what the processor reports.
+// are slow). Which routine runs is decided once, from what the processor reports. In the browser
+// build the SSE2 routine is compiled to WebAssembly's 128-bit vectors (emscripten maps each
+// intrinsic onto them) when the build enables them; there is no AVX2 there.
+//
+// Every routine writes either 0xAARRGGBB words or, for a canvas, the bytes R, G, B, A in memory
+// (0xAABBGGRR words on a little-endian machine): the same fields with red and blue trading places.
 #include "platform/pixel_expand.h"
 
+#if defined(__EMSCRIPTEN__)
+#if defined(__wasm_simd128__)
+#include <emmintrin.h>
+#define VANTOR_EXPAND_VECTORS 1
+#endif
+#else
 #include <immintrin.h>
+#define VANTOR_EXPAND_VECTORS 1
+#define VANTOR_EXPAND_AVX2 1
+#endif
 
 #include <array>
 #include <cstring>
@@ -38,29 +52,34 @@ std::uint32_t Replicate(std::uint32_t field, int bits) {
 
 using Table = std::array<std::uint32_t, 65536>;
 
-std::unique_ptr<Table> MakeTable(PixelLayout layout) {
+std::unique_ptr<Table> MakeTable(PixelLayout layout, bool rgba) {
   auto table = std::make_unique<Table>();
   const bool is565 = layout == PixelLayout::k565;
+  const int redAt = rgba ? 0 : 16, blueAt = rgba ? 16 : 0;
   for (std::uint32_t p = 0; p < 65536; ++p) {
     const std::uint32_t r = is565 ? (p >> 11) & 31 : (p >> 10) & 31;
     const std::uint32_t g = is565 ? (p >> 5) & 63 : (p >> 5) & 31;
     const std::uint32_t b = p & 31;
-    (*table)[p] = 0xFF000000u | Replicate(r, 5) << 16 | Replicate(g, is565 ? 6 : 5) << 8 | Replicate(b, 5);
+    (*table)[p] = 0xFF000000u | Replicate(r, 5) << redAt | Replicate(g, is565 ? 6 : 5) << 8 | Replicate(b, 5) << blueAt;
   }
   return table;
 }
 
+template <bool Rgba>
 const Table& TableOf(PixelLayout layout) {
-  static const std::unique_ptr<Table> t565 = MakeTable(PixelLayout::k565);
-  static const std::unique_ptr<Table> t555 = MakeTable(PixelLayout::k555);
+  static const std::unique_ptr<Table> t565 = MakeTable(PixelLayout::k565, Rgba);
+  static const std::unique_ptr<Table> t555 = MakeTable(PixelLayout::k555, Rgba);
   return layout == PixelLayout::k565 ? *t565 : *t555;
 }
 
+template <bool Rgba>
 void RowByTable(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count) {
-  const Table& table = TableOf(layout);
+  const Table& table = TableOf<Rgba>(layout);
   for (int i = 0; i < count; ++i) target[i] = table[source[i]];
 }
 
+#if defined(VANTOR_EXPAND_VECTORS)
+template <bool Rgba>
 void RowSse2(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count) {
   const Recipe& recipe = RecipeOf(layout);
   const __m128i redMask = _mm_set1_epi16(static_cast<short>(recipe.redMask));
@@ -75,14 +94,18 @@ void RowSse2(PixelLayout layout, const std::uint16_t* source, std::uint32_t* tar
     const __m128i red = _mm_mulhi_epu16(_mm_and_si128(p, redMask), redScale);
     const __m128i green = _mm_mulhi_epu16(_mm_and_si128(p, greenMask), greenScale);
     const __m128i blue = _mm_mulhi_epu16(_mm_slli_epi16(p, 11), blueScale);
-    const __m128i greenBlue = _mm_or_si128(blue, _mm_slli_epi16(green, 8));
-    const __m128i alphaRed = _mm_or_si128(red, alpha);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), _mm_unpacklo_epi16(greenBlue, alphaRed));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i + 4), _mm_unpackhi_epi16(greenBlue, alphaRed));
+    // The low half of each pixel: green over the field that goes in the low byte.
+    const __m128i greenLow = _mm_or_si128(Rgba ? red : blue, _mm_slli_epi16(green, 8));
+    const __m128i alphaHigh = _mm_or_si128(Rgba ? blue : red, alpha);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), _mm_unpacklo_epi16(greenLow, alphaHigh));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i + 4), _mm_unpackhi_epi16(greenLow, alphaHigh));
   }
-  RowByTable(layout, source + i, target + i, count - i);
+  RowByTable<Rgba>(layout, source + i, target + i, count - i);
 }
+#endif
 
+#if defined(VANTOR_EXPAND_AVX2)
+template <bool Rgba>
 __attribute__((target("avx2"))) void RowAvx2(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target,
                                              int count) {
   const Recipe& recipe = RecipeOf(layout);
@@ -98,29 +121,51 @@ __attribute__((target("avx2"))) void RowAvx2(PixelLayout layout, const std::uint
     const __m256i red = _mm256_mulhi_epu16(_mm256_and_si256(p, redMask), redScale);
     const __m256i green = _mm256_mulhi_epu16(_mm256_and_si256(p, greenMask), greenScale);
     const __m256i blue = _mm256_mulhi_epu16(_mm256_slli_epi16(p, 11), blueScale);
-    const __m256i greenBlue = _mm256_or_si256(blue, _mm256_slli_epi16(green, 8));
-    const __m256i alphaRed = _mm256_or_si256(red, alpha);
+    const __m256i greenLow = _mm256_or_si256(Rgba ? red : blue, _mm256_slli_epi16(green, 8));
+    const __m256i alphaHigh = _mm256_or_si256(Rgba ? blue : red, alpha);
     // The unpacks work inside each 128-bit half; the permutes put the pixels back in order.
-    const __m256i low = _mm256_unpacklo_epi16(greenBlue, alphaRed);
-    const __m256i high = _mm256_unpackhi_epi16(greenBlue, alphaRed);
+    const __m256i low = _mm256_unpacklo_epi16(greenLow, alphaHigh);
+    const __m256i high = _mm256_unpackhi_epi16(greenLow, alphaHigh);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i), _mm256_permute2x128_si256(low, high, 0x20));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i + 8), _mm256_permute2x128_si256(low, high, 0x31));
   }
-  RowSse2(layout, source + i, target + i, count - i);
+  RowSse2<Rgba>(layout, source + i, target + i, count - i);
 }
+#endif
 
 using RowRoutine = void (*)(PixelLayout, const std::uint16_t*, std::uint32_t*, int);
 
 struct Kernel {
-  RowRoutine routine;
+  RowRoutine routine;  // 0xAARRGGBB
   const char* name;
+  RowRoutine rgba = nullptr;  // bytes R, G, B, A
 };
 
+constexpr Kernel kTableKernel{RowByTable<false>, "table", RowByTable<true>};
+#if defined(VANTOR_EXPAND_VECTORS)
+#if defined(__EMSCRIPTEN__)
+constexpr Kernel kSse2Kernel{RowSse2<false>, "simd128", RowSse2<true>};
+#else
+constexpr Kernel kSse2Kernel{RowSse2<false>, "sse2", RowSse2<true>};
+#endif
+#endif
+#if defined(VANTOR_EXPAND_AVX2)
+constexpr Kernel kAvx2Kernel{RowAvx2<false>, "avx2", RowAvx2<true>};
+#endif
+
 Kernel BestKernel() {
+#if defined(__EMSCRIPTEN__)
+#if defined(VANTOR_EXPAND_VECTORS)
+  return kSse2Kernel;
+#else
+  return kTableKernel;
+#endif
+#else
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2")) return {RowAvx2, "avx2"};
-  if (__builtin_cpu_supports("sse2")) return {RowSse2, "sse2"};
-  return {RowByTable, "table"};
+  if (__builtin_cpu_supports("avx2")) return kAvx2Kernel;
+  if (__builtin_cpu_supports("sse2")) return kSse2Kernel;
+  return kTableKernel;
+#endif
 }
 
 Kernel& CurrentKernel() {
@@ -130,15 +175,18 @@ Kernel& CurrentKernel() {
 
 }  // namespace
 
-std::uint32_t ExpandPixel(PixelLayout layout, std::uint16_t pixel) { return TableOf(layout)[pixel]; }
+std::uint32_t ExpandPixel(PixelLayout layout, std::uint16_t pixel) { return TableOf<false>(layout)[pixel]; }
+
+std::uint32_t ExpandPixelRgba(PixelLayout layout, std::uint16_t pixel) { return TableOf<true>(layout)[pixel]; }
 
 void ExpandRow(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count) {
   if (count > 0) CurrentKernel().routine(layout, source, target, count);
 }
 
-void ExpandRect(PixelLayout layout, const std::uint16_t* source, int sourcePitch, std::uint32_t* target,
-                int targetPitch, int width, int height) {
-  const RowRoutine routine = CurrentKernel().routine;
+namespace {
+
+void ExpandRectWith(RowRoutine routine, PixelLayout layout, const std::uint16_t* source, int sourcePitch,
+                    std::uint32_t* target, int targetPitch, int width, int height) {
   if (width <= 0) return;
   for (int y = 0; y < height; ++y) {
     routine(layout, reinterpret_cast<const std::uint16_t*>(reinterpret_cast<const std::uint8_t*>(source) +
@@ -149,18 +197,38 @@ void ExpandRect(PixelLayout layout, const std::uint16_t* source, int sourcePitch
   }
 }
 
+}  // namespace
+
+void ExpandRect(PixelLayout layout, const std::uint16_t* source, int sourcePitch, std::uint32_t* target,
+                int targetPitch, int width, int height) {
+  ExpandRectWith(CurrentKernel().routine, layout, source, sourcePitch, target, targetPitch, width, height);
+}
+
+void ExpandRowRgba(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count) {
+  if (count > 0) CurrentKernel().rgba(layout, source, target, count);
+}
+
+void ExpandRectRgba(PixelLayout layout, const std::uint16_t* source, int sourcePitch, std::uint32_t* target,
+                    int targetPitch, int width, int height) {
+  ExpandRectWith(CurrentKernel().rgba, layout, source, sourcePitch, target, targetPitch, width, height);
+}
+
 const char* ExpandKernelName() { return CurrentKernel().name; }
 
 void ForceExpandKernel(const char* name) {
   const Kernel best = BestKernel();
   if (name == nullptr) {
     CurrentKernel() = best;
+#if defined(VANTOR_EXPAND_AVX2)
   } else if (std::strcmp(name, "avx2") == 0 && std::strcmp(best.name, "avx2") == 0) {
-    CurrentKernel() = {RowAvx2, "avx2"};
-  } else if (std::strcmp(name, "sse2") == 0 && std::strcmp(best.name, "table") != 0) {
-    CurrentKernel() = {RowSse2, "sse2"};
+    CurrentKernel() = kAvx2Kernel;
+#endif
+#if defined(VANTOR_EXPAND_VECTORS)
+  } else if (std::strcmp(name, kSse2Kernel.name) == 0 && std::strcmp(best.name, "table") != 0) {
+    CurrentKernel() = kSse2Kernel;
+#endif
   } else if (std::strcmp(name, "table") == 0) {
-    CurrentKernel() = {RowByTable, "table"};
+    CurrentKernel() = kTableKernel;
   }
 }
 
