@@ -9,8 +9,10 @@ set(VANTOR_WEB_PAGE_TEMPLATE "${PROJECT_SOURCE_DIR}/platform/web/page.html.in")
 function(vantor_web_library target)
   # WebAssembly's 128-bit vectors: the compiler vectorizes loops with them, and the pixel
   # expansion's SSE2 routine compiles onto them.
-  target_compile_options(${target} PUBLIC -msimd128 -msse2)
+  target_compile_options(${target} PUBLIC -msimd128 -msse2 -mbulk-memory)
   target_link_options(${target} PUBLIC
+    # Block fills and copies (clearing a frame, copying rows) as single instructions.
+    -mbulk-memory
     -sALLOW_MEMORY_GROWTH=1
     # The program ends as a desktop one does, with its static objects destroyed and its exit code
     # handed to the page.

@@ -1,9 +1,9 @@
 // 16-to-32-bit pixel expansion: a table as the reference, SSE2 and AVX2 row routines for speed.
 //
 // The vector routines do the bit replication with multiplies instead of table lookups (gathers
-// are slow). Which routine runs is decided once, from what the processor reports. In the browser
-// build the SSE2 routine is compiled to WebAssembly's 128-bit vectors (emscripten maps each
-// intrinsic onto them) when the build enables them; there is no AVX2 there.
+// are slow). Which routine runs is decided once, from what the processor reports. The browser
+// build has its own routine on WebAssembly's 128-bit vectors ("simd128") when the build enables
+// them, but starts on the table, which measured faster in the browser.
 //
 // Every routine writes either 0xAARRGGBB words or, for a canvas, the bytes R, G, B, A in memory
 // (0xAABBGGRR words on a little-endian machine): the same fields with red and blue trading places.
@@ -11,8 +11,8 @@
 
 #if defined(__EMSCRIPTEN__)
 #if defined(__wasm_simd128__)
-#include <emmintrin.h>
-#define VANTOR_EXPAND_VECTORS 1
+#include <wasm_simd128.h>
+#define VANTOR_EXPAND_WASM 1
 #endif
 #else
 #include <immintrin.h>
@@ -27,6 +27,7 @@
 namespace vantor::platform {
 namespace {
 
+#if defined(VANTOR_EXPAND_VECTORS)
 // The vector routines work on 16 pixels of 16 bits at a time. A field f of n bits, moved to the top
 // of its 16-bit lane, times a constant gives f × (2^n + 1) / 2^(2n − 8) in the high half of the
 // product, which is the field shifted up to 8 bits with its top bits repeated below: bit
@@ -42,6 +43,7 @@ constexpr Recipe kRecipe565{0xF800, 0x07E0, 0x0108, 0x2080, 0x0108};
 constexpr Recipe kRecipe555{0x7C00, 0x03E0, 0x0210, 0x4200, 0x0108};
 
 const Recipe& RecipeOf(PixelLayout layout) { return layout == PixelLayout::k565 ? kRecipe565 : kRecipe555; }
+#endif
 
 std::uint32_t Replicate(std::uint32_t field, int bits) {
   // Field of `bits` bits to 8 bits: repeat its bits from the top down.
@@ -133,6 +135,37 @@ __attribute__((target("avx2"))) void RowAvx2(PixelLayout layout, const std::uint
 }
 #endif
 
+#if defined(VANTOR_EXPAND_WASM)
+// WebAssembly's vectors have plain 16-bit shifts, so the bit replication is done as it is
+// written: each field shifted up to 8 bits, its top bits shifted down below it.
+template <bool Rgba>
+void RowWasm(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count) {
+  const bool is565 = layout == PixelLayout::k565;
+  const v128_t five = wasm_i16x8_splat(31);
+  const v128_t greenMask = wasm_i16x8_splat(is565 ? 63 : 31);
+  const int redShift = is565 ? 11 : 10, greenUp = is565 ? 2 : 3, greenDown = is565 ? 4 : 2;
+  const v128_t alpha = wasm_i16x8_splat(static_cast<short>(0xFF00));
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const v128_t p = wasm_v128_load(source + i);
+    const v128_t r = wasm_v128_and(wasm_u16x8_shr(p, redShift), five);
+    const v128_t g = wasm_v128_and(wasm_u16x8_shr(p, 5), greenMask);
+    const v128_t b = wasm_v128_and(p, five);
+    const v128_t red = wasm_v128_or(wasm_i16x8_shl(r, 3), wasm_u16x8_shr(r, 2));
+    const v128_t green = wasm_v128_or(wasm_i16x8_shl(g, greenUp), wasm_u16x8_shr(g, greenDown));
+    const v128_t blue = wasm_v128_or(wasm_i16x8_shl(b, 3), wasm_u16x8_shr(b, 2));
+    const v128_t low = wasm_v128_or(Rgba ? red : blue, wasm_i16x8_shl(green, 8));
+    const v128_t high = wasm_v128_or(Rgba ? blue : red, alpha);
+    // Widening moves, not shuffles: the engines turn two-vector shuffles into slow sequences.
+    wasm_v128_store(target + i, wasm_v128_or(wasm_u32x4_extend_low_u16x8(low),
+                                             wasm_i32x4_shl(wasm_u32x4_extend_low_u16x8(high), 16)));
+    wasm_v128_store(target + i + 4, wasm_v128_or(wasm_u32x4_extend_high_u16x8(low),
+                                                 wasm_i32x4_shl(wasm_u32x4_extend_high_u16x8(high), 16)));
+  }
+  RowByTable<Rgba>(layout, source + i, target + i, count - i);
+}
+#endif
+
 using RowRoutine = void (*)(PixelLayout, const std::uint16_t*, std::uint32_t*, int);
 
 struct Kernel {
@@ -142,12 +175,11 @@ struct Kernel {
 };
 
 constexpr Kernel kTableKernel{RowByTable<false>, "table", RowByTable<true>};
-#if defined(VANTOR_EXPAND_VECTORS)
-#if defined(__EMSCRIPTEN__)
-constexpr Kernel kSse2Kernel{RowSse2<false>, "simd128", RowSse2<true>};
-#else
+#if defined(VANTOR_EXPAND_WASM)
+constexpr Kernel kSse2Kernel{RowWasm<false>, "simd128", RowWasm<true>};
+#define VANTOR_EXPAND_VECTORS 1
+#elif defined(VANTOR_EXPAND_VECTORS)
 constexpr Kernel kSse2Kernel{RowSse2<false>, "sse2", RowSse2<true>};
-#endif
 #endif
 #if defined(VANTOR_EXPAND_AVX2)
 constexpr Kernel kAvx2Kernel{RowAvx2<false>, "avx2", RowAvx2<true>};
@@ -155,11 +187,9 @@ constexpr Kernel kAvx2Kernel{RowAvx2<false>, "avx2", RowAvx2<true>};
 
 Kernel BestKernel() {
 #if defined(__EMSCRIPTEN__)
-#if defined(VANTOR_EXPAND_VECTORS)
-  return kSse2Kernel;
-#else
+  // Measured in Chromium 156 on x86-64: the table took a third of the vector routine's time per
+  // frame, so the table is the default there; the vector routine stays, held to the same results.
   return kTableKernel;
-#endif
 #else
   __builtin_cpu_init();
   if (__builtin_cpu_supports("avx2")) return kAvx2Kernel;
@@ -224,7 +254,11 @@ void ForceExpandKernel(const char* name) {
     CurrentKernel() = kAvx2Kernel;
 #endif
 #if defined(VANTOR_EXPAND_VECTORS)
+#if defined(__EMSCRIPTEN__)
+  } else if (std::strcmp(name, kSse2Kernel.name) == 0) {
+#else
   } else if (std::strcmp(name, kSse2Kernel.name) == 0 && std::strcmp(best.name, "table") != 0) {
+#endif
     CurrentKernel() = kSse2Kernel;
 #endif
   } else if (std::strcmp(name, "table") == 0) {

@@ -29,8 +29,8 @@
 namespace {
 
 constexpr int kWarmupCalls = 30;
-constexpr int kTimedCalls = 60;
-constexpr int kFramesPerCall = 5;
+constexpr int kTimedCalls = 40;
+constexpr int kFramesPerCall = 20;
 constexpr double kRateSeconds = 10.0;
 
 CircleList circles;

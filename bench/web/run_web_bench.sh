@@ -26,7 +26,7 @@ rate="$(echo "$browser" | grep '^rate ')"
 dd="$(field "$desktop" draw-us)"; ds="$(field "$desktop" show-us)"
 wd="$(field "$web_timing" draw-us)"; ws="$(field "$web_timing" show-us)"; wb="$(field "$web_timing" bare-us)"
 echo
-echo "circle frame, 800 x 500, 100 circles; microseconds per frame (median of 60 calls, 5 frames each)"
+echo "circle frame, 800 x 500, 100 circles; microseconds per frame (median of 40 calls, 20 frames each)"
 printf '%-10s %12s %12s %16s\n' "" "draw" "show" "bare putImageData"
 printf '%-10s %12s %12s %16s   (kernel %s, SDL dummy video driver)\n' desktop "$dd" "$ds" "-" "$(field "$desktop" kernel)"
 printf '%-10s %12s %12s %16s   (kernel %s)\n' browser "$wd" "$ws" "$wb" "$(field "$web_timing" kernel)"

@@ -45,7 +45,9 @@ EM_JS(void, PutCanvasPixels, (const void* pixels, int width, int height, int x, 
     view.address = pixels;
     view.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
   }
-  view.context.putImageData(view.image, 0, 0, x, y, w, h);
+  // The whole canvas goes the short way; a part of it through the dirty rectangle.
+  if (x === 0 && y === 0 && w === width && h === height) view.context.putImageData(view.image, 0, 0);
+  else view.context.putImageData(view.image, 0, 0, x, y, w, h);
   Module.vantorFramesShown = (Module.vantorFramesShown || 0) + 1;
 });
 // clang-format on

@@ -201,6 +201,8 @@ export class Browser {
     try { await this.send("Browser.close", {}, null); } catch { /* already gone */ }
     await sleep(100);
     this.child.kill("SIGKILL");
-    rmSync(this.profile, { recursive: true, force: true });
+    try {
+      rmSync(this.profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
+    } catch { /* the browser may still be writing its profile as it goes; it is only a temporary folder */ }
   }
 }

@@ -15,6 +15,9 @@ void initialize() {
   std::vector<std::uint16_t> all(65536 + 8);
   for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::uint16_t>(i * 40503u);
   int wrong = 0;
+  const char* chosen = platform::ExpandKernelName();
+  // The vector routine, whichever routine the build starts on.
+  platform::ForceExpandKernel("simd128");
   for (vantor::PixelLayout layout : {vantor::PixelLayout::k565, vantor::PixelLayout::k555}) {
     std::vector<std::uint32_t> argb(65536), rgba(65536);
     platform::ExpandRow(layout, all.data() + 1, argb.data(), 65536);
@@ -24,8 +27,8 @@ void initialize() {
       wrong += rgba[i] != platform::ExpandPixelRgba(layout, all[i + 1]) ? 1 : 0;
     }
   }
-  std::printf("expand kernel %s: %d of %d pixels differ from the table\n", platform::ExpandKernelName(), wrong,
-              65536 * 4);
+  std::printf("expand kernel %s: %d of %d pixels differ from the table (the build starts on %s)\n",
+              platform::ExpandKernelName(), wrong, 65536 * 4, chosen);
   std::fflush(stdout);
   std::exit(wrong == 0 ? 0 : 1);
 }
