@@ -2,8 +2,8 @@
 //
 // The vector routines do the bit replication with multiplies instead of table lookups (gathers
 // are slow). Which routine runs is decided once, from what the processor reports. The browser
-// build has its own routine on WebAssembly's 128-bit vectors ("simd128") when the build enables
-// them, but starts on the table, which measured faster in the browser.
+// build also has a routine on WebAssembly's 128-bit vectors ("simd128") and one of two small
+// tables ("byte-pair"), but starts on the full table, which measured fastest there.
 //
 // Every routine writes either 0xAARRGGBB words or, for a canvas, the bytes R, G, B, A in memory
 // (0xAABBGGRR words on a little-endian machine): the same fields with red and blue trading places.
@@ -78,6 +78,38 @@ template <bool Rgba>
 void RowByTable(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count) {
   const Table& table = TableOf<Rgba>(layout);
   for (int i = 0; i < count; ++i) target[i] = table[source[i]];
+}
+
+// Each field's replicated bits come from one byte of the pixel or, for green, from both bytes as
+// two parts whose bits do not overlap, so a pixel is the OR of one entry for its high byte and
+// one for its low byte: two tables of 256 entries that stay in the first-level cache, where the
+// full table takes 256 KiB. The same results as the full table.
+struct BytePair {
+  std::array<std::uint32_t, 256> high, low;
+};
+
+std::unique_ptr<BytePair> MakeBytePair(PixelLayout layout, bool rgba) {
+  const std::unique_ptr<Table> full = MakeTable(layout, rgba);
+  auto pair = std::make_unique<BytePair>();
+  // The entry for a byte with the other byte zero; alpha only once.
+  for (std::uint32_t b = 0; b < 256; ++b) {
+    pair->high[b] = (*full)[b << 8];
+    pair->low[b] = (*full)[b] & 0x00FFFFFFu;
+  }
+  return pair;
+}
+
+template <bool Rgba>
+const BytePair& BytePairOf(PixelLayout layout) {
+  static const std::unique_ptr<BytePair> p565 = MakeBytePair(PixelLayout::k565, Rgba);
+  static const std::unique_ptr<BytePair> p555 = MakeBytePair(PixelLayout::k555, Rgba);
+  return layout == PixelLayout::k565 ? *p565 : *p555;
+}
+
+template <bool Rgba>
+void RowByBytePair(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count) {
+  const BytePair& pair = BytePairOf<Rgba>(layout);
+  for (int i = 0; i < count; ++i) target[i] = pair.high[source[i] >> 8] | pair.low[source[i] & 0xFF];
 }
 
 #if defined(VANTOR_EXPAND_VECTORS)
@@ -175,6 +207,7 @@ struct Kernel {
 };
 
 constexpr Kernel kTableKernel{RowByTable<false>, "table", RowByTable<true>};
+constexpr Kernel kBytePairKernel{RowByBytePair<false>, "byte-pair", RowByBytePair<true>};
 #if defined(VANTOR_EXPAND_WASM)
 constexpr Kernel kSse2Kernel{RowWasm<false>, "simd128", RowWasm<true>};
 #define VANTOR_EXPAND_VECTORS 1
@@ -187,8 +220,9 @@ constexpr Kernel kAvx2Kernel{RowAvx2<false>, "avx2", RowAvx2<true>};
 
 Kernel BestKernel() {
 #if defined(__EMSCRIPTEN__)
-  // Measured in Chromium 156 on x86-64: the table took a third of the vector routine's time per
-  // frame, so the table is the default there; the vector routine stays, held to the same results.
+  // Measured in Chromium 156 on x86-64 (bench/web), showing the circle frame took 545 us with the
+  // full table, 995 us with the two small tables and 1930 us with the vector routine, so the full
+  // table is the default there; the others stay, held to the same results.
   return kTableKernel;
 #else
   __builtin_cpu_init();
@@ -263,6 +297,8 @@ void ForceExpandKernel(const char* name) {
 #endif
   } else if (std::strcmp(name, "table") == 0) {
     CurrentKernel() = kTableKernel;
+  } else if (std::strcmp(name, "byte-pair") == 0) {
+    CurrentKernel() = kBytePairKernel;
   }
 }
 

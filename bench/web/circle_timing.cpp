@@ -9,6 +9,7 @@
 // Several frames are timed per call of the program's loop (per displayed frame in the browser),
 // and the medians over many calls are printed as one line:
 //   timing draw-us D show-us S bare-us B frames N kernel K
+//   kernels show-us table T byte-pair P simd128 V     (the show with each expansion routine)
 // In the browser it then runs the plain demo frame once per displayed frame for 10 seconds and
 // prints how regular the frames came:
 //   rate frames F seconds T median-interval-ms M dropped X
@@ -29,13 +30,20 @@
 namespace {
 
 constexpr int kWarmupCalls = 30;
-constexpr int kTimedCalls = 40;
+constexpr int kTimedCalls = 60;
 constexpr int kFramesPerCall = 20;
 constexpr double kRateSeconds = 10.0;
 
 CircleList circles;
 int calls = 0, frameNumber = 0;
 std::vector<double> drawTimes, showTimes, bareTimes, intervals;
+// The show time with each expansion routine in turn, in the same calls.
+#if defined(__EMSCRIPTEN__)
+constexpr const char* kKernels[] = {"table", "byte-pair", "simd128"};
+#else
+constexpr const char* kKernels[] = {"table", "sse2", "avx2"};
+#endif
+std::vector<double> kernelShowTimes[3];
 double rateStart = 0, lastCall = 0;
 
 double NowMicroseconds() {
@@ -95,10 +103,17 @@ void TimedCall() {
   for (int i = 0; i < kFramesPerCall; ++i) Vantor.ViewUpdate();
   const double show = (NowMicroseconds() - start) / kFramesPerCall;
   const double bare = TimeBare();
+  const int k = calls % 3;
+  vantor::platform::ForceExpandKernel(kKernels[k]);
+  start = NowMicroseconds();
+  for (int i = 0; i < kFramesPerCall; ++i) Vantor.ViewUpdate();
+  const double kernelShow = (NowMicroseconds() - start) / kFramesPerCall;
+  vantor::platform::ForceExpandKernel(nullptr);
   if (calls >= kWarmupCalls) {
     drawTimes.push_back(draw);
     showTimes.push_back(show);
     bareTimes.push_back(bare);
+    kernelShowTimes[k].push_back(kernelShow);
   }
 }
 
@@ -116,6 +131,9 @@ void run() {
       std::printf("timing draw-us %.1f show-us %.1f bare-us %.1f frames %d kernel %s\n", Median(drawTimes),
                   Median(showTimes), Median(bareTimes), kTimedCalls * kFramesPerCall,
                   vantor::platform::ExpandKernelName());
+      std::printf("kernels show-us");
+      for (int i = 0; i < 3; ++i) std::printf(" %s %.1f", kKernels[i], Median(kernelShowTimes[i]));
+      std::printf("\n");
       std::fflush(stdout);
 #if !defined(__EMSCRIPTEN__)
       Vantor.Quit();

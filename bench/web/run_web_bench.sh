@@ -16,22 +16,26 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cp demo/circle.tif "$work/"
 desktop="$(cd "$work" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 5 120 \
-  "$OLDPWD/build/release/bench/web/web_circle_timing" | grep '^timing ')"
+  "$OLDPWD/build/release/bench/web/web_circle_timing" | grep -E '^(timing|kernels) ')"
 browser="$(node --experimental-websocket --no-warnings bench/web/bench_page.mjs build/web)"
 echo "load after:  $(cat /proc/loadavg)"
 
 field() { echo "$1" | awk -v name="$2" '{ for (i = 1; i < NF; ++i) if ($i == name) print $(i + 1) }'; }
 web_timing="$(echo "$browser" | grep '^timing ')"
 rate="$(echo "$browser" | grep '^rate ')"
+desktop_kernels="$(echo "$desktop" | grep '^kernels ')"
+desktop="$(echo "$desktop" | grep '^timing ')"
 dd="$(field "$desktop" draw-us)"; ds="$(field "$desktop" show-us)"
 wd="$(field "$web_timing" draw-us)"; ws="$(field "$web_timing" show-us)"; wb="$(field "$web_timing" bare-us)"
 echo
-echo "circle frame, 800 x 500, 100 circles; microseconds per frame (median of 40 calls, 20 frames each)"
+echo "circle frame, 800 x 500, 100 circles; microseconds per frame (median of 60 calls, 20 frames each)"
 printf '%-10s %12s %12s %16s\n' "" "draw" "show" "bare putImageData"
 printf '%-10s %12s %12s %16s   (kernel %s, SDL dummy video driver)\n' desktop "$dd" "$ds" "-" "$(field "$desktop" kernel)"
 printf '%-10s %12s %12s %16s   (kernel %s)\n' browser "$wd" "$ws" "$wb" "$(field "$web_timing" kernel)"
 awk -v dd="$dd" -v wd="$wd" -v ws="$ws" -v wb="$wb" 'BEGIN {
   printf "browser drawing speed / desktop: %.2f x   browser show / bare putImageData: %.2f x\n", dd / wd, ws / wb }'
+echo "$desktop_kernels" | sed 's/^kernels/desktop show by expansion routine:/'
+echo "$browser" | grep '^kernels ' | sed 's/^kernels/browser show by expansion routine:/'
 echo "$rate" | sed 's/^/browser display rate: /'
 echo "$browser" | grep '^browser ' || true
 echo "$browser" | grep '^page errors' || true

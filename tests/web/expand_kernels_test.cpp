@@ -43,6 +43,12 @@ TEST_P(ExpandRgbaKernelTest, AgreesWithTheTableForEveryPixelAndRowLength) {
     for (int i = 1; i <= 65536; ++i) {
       ASSERT_EQ(out[i], ExpandPixelRgba(layout, all[i])) << "pixel " << i << " of " << GetParam();
     }
+    // The usual byte order from the same routine (the other routines' own suite has no byte-pair).
+    std::vector<std::uint32_t> argb(65536);
+    ExpandRow(layout, all.data() + 1, argb.data(), 65536);
+    for (int i = 0; i < 65536; ++i) {
+      ASSERT_EQ(argb[i], ExpandPixel(layout, all[i + 1])) << "pixel " << i << " of " << GetParam();
+    }
     EXPECT_EQ(out[0], 0u) << "wrote before the row";
     EXPECT_EQ(out[65537], 0u) << "wrote past the row";
     for (int length = 0; length <= 33; ++length) {
@@ -54,7 +60,7 @@ TEST_P(ExpandRgbaKernelTest, AgreesWithTheTableForEveryPixelAndRowLength) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, ExpandRgbaKernelTest, ::testing::Values("avx2", "sse2", "table"));
+INSTANTIATE_TEST_SUITE_P(Kernels, ExpandRgbaKernelTest, ::testing::Values("avx2", "sse2", "table", "byte-pair"));
 
 TEST(ExpandRectRgba, KeepsEachPitch) {
   constexpr int kWidth = 21, kHeight = 3, kSourcePitch = 50, kTargetPitch = 100;

@@ -8,7 +8,7 @@
 //           game; the first key press starts the sound and the mixer's tone is played; Escape
 //           ends the program with exit code 0
 //   close   the page being closed reaches the game as WM_CLOSE: it ends with exit code 0
-//   expand  the pixel expansion's WebAssembly vector routine agrees with its table everywhere
+//   expand  the pixel expansion's WebAssembly vector and two-table routines agree with its table
 //
 // Every test also requires that the page reported no error in its console.
 import { execFileSync } from "node:child_process";
@@ -136,9 +136,11 @@ async function close(browser, base) {
 
 async function expand(browser, base) {
   await browser.open(`${base}/tests/web/expand_check.html`);
-  const line = await browser.waitForLine(/^expand kernel /, 30000);
-  check(/^expand kernel simd128: 0 of 262144 pixels differ/.test(line),
-        "the WebAssembly vector expansion agrees with the table for every pixel", line);
+  for (const kernel of ["simd128", "byte-pair"]) {
+    const line = await browser.waitForLine(new RegExp(`^expand kernel ${kernel}: `), 30000);
+    check(new RegExp(`^expand kernel ${kernel}: 0 of 262144 pixels differ`).test(line),
+          `the browser's ${kernel} expansion agrees with the table for every pixel`, line);
+  }
   const code = await browser.waitFor("document.body.dataset.exitCode", 5000).catch(() => undefined);
   check(code === "0", "the check ended with exit code 0", `exit code ${code}`);
 }
