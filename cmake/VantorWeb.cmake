@@ -17,7 +17,9 @@ function(vantor_web_library target)
     # The program ends as a desktop one does, with its static objects destroyed and its exit code
     # handed to the page.
     -sEXIT_RUNTIME=1
-    -sENVIRONMENT=web)
+    -sENVIRONMENT=web
+    # The page's file system, for the page (and its tests) to read what the program wrote.
+    -sEXPORTED_RUNTIME_METHODS=FS)
 endfunction()
 
 # vantor_web_page(TARGET [TITLE text] [ASSETS file...])

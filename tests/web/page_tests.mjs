@@ -8,6 +8,8 @@
 //           game; the first key press starts the sound and the mixer's tone is played; Escape
 //           ends the program with exit code 0
 //   close   the page being closed reaches the game as WM_CLOSE: it ends with exit code 0
+//   showcase  the showcase writes a TIFF (SaveTiff) and a WAV into the page's file system, loads
+//           them back and draws; its start is complete
 //   expand  the pixel expansion's WebAssembly vector and two-table routines agree with its table
 //
 // Every test also requires that the page reported no error in its console.
@@ -145,9 +147,32 @@ async function expand(browser, base) {
   check(code === "0", "the check ended with exit code 0", `exit code ${code}`);
 }
 
-const tests = { circle, script, close, expand };
+async function showcase(browser, base) {
+  await browser.open(`${base}/examples/showcase.html`);
+  await browser.waitFor("(window.Module && Module.vantorFramesShown) >= 10", 30000, "10 frames shown");
+  // The showcase saves a TIFF tile and a WAV tone into the page's file system and loads both back.
+  const files = await browser.evaluate(`(() => {
+    const read = (name) => { try { return Array.from(Module.FS.readFile(name).slice(0, 4)); } catch (e) { return null; } };
+    return { tile: read("/showcase_tile.tif"), beep: read("/showcase_beep.wav"),
+             log: (() => { try { return Module.FS.readFile("/debug.txt", { encoding: "utf8" }); } catch (e) { return ""; } })() };
+  })()`);
+  check(JSON.stringify(files.tile) === JSON.stringify([0x49, 0x49, 42, 0]), "SaveTiff wrote a TIFF file into the page's file system", JSON.stringify(files.tile));
+  check(JSON.stringify(files.beep) === JSON.stringify([0x52, 0x49, 0x46, 0x46]), "the WAV file written through File is there", JSON.stringify(files.beep));
+  check(files.log.includes("WindowsDX: Initialization finished OK."), "debug.txt records a complete start", files.log.split("\n")[0]);
+  // The background is tiled from the saved file: the canvas holds more than a few colours.
+  const colours = await browser.evaluate(`(() => {
+    const c = document.getElementById("canvas");
+    const data = c.getContext("2d").getImageData(0, 100, c.width, 150).data;
+    const seen = new Set();
+    for (let i = 0; i < data.length; i += 4) seen.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+    return seen.size;
+  })()`);
+  check(colours >= 2, "the tile loaded back from the saved file is drawn", `${colours} colours in the tiled area`);
+}
+
+const tests = { circle, script, close, expand, showcase };
 if (!tests[test] || !root) {
-  console.error("usage: page_tests.mjs circle|script|close|expand --root BUILD_WEB [--out DIR] [--desktop-reference CMD]");
+  console.error("usage: page_tests.mjs circle|script|close|expand|showcase --root BUILD_WEB [--out DIR] [--desktop-reference CMD]");
   process.exit(2);
 }
 mkdirSync(out, { recursive: true });
