@@ -7,6 +7,7 @@
 //           canvas shows exactly those pixels; keys, typed characters and the mouse reach the
 //           game; the first key press starts the sound and the mixer's tone is played; Escape
 //           ends the program with exit code 0
+//   fullscreen  the same for the game's full-screen build, where the canvas shows the whole frame
 //   close   the page being closed reaches the game as WM_CLOSE: it ends with exit code 0
 //   showcase  the showcase writes a TIFF (SaveTiff) and a WAV into the page's file system, loads
 //           them back and draws; its start is complete
@@ -68,17 +69,28 @@ async function circle(browser, base) {
   writeFileSync(join(out, "circle_benchmark_canvas.png"), await browser.screenshot(box));
 }
 
-async function script(browser, base, reference) {
-  const desktop = reference();
-  await browser.open(`${base}/tests/web/script_game.html`);
+// The scripted game's frame against the desktop's, and the canvas against the frame.
+async function compareFrame(browser, page, desktop) {
+  await browser.open(page);
   const line = await browser.waitForLine(/^frame-hash /, 30000);
   check(line === desktop, "the browser's frame hash equals the desktop's", `browser "${line}", desktop "${desktop}"`);
   const [, , , , size, shown] = line.split(" ");
   const canvas = await browser.evaluate(kCanvasHash);
-  check(`${canvas.width}x${canvas.height}` === size, "the canvas has the client area's size", `${canvas.width}x${canvas.height}`);
+  check(`${canvas.width}x${canvas.height}` === size, "the canvas has the size of what the window shows", `${canvas.width}x${canvas.height}`);
   check(canvas.hash === shown, "the canvas holds exactly the frame's pixels, expanded", `canvas ${canvas.hash}, frame ${shown}`);
   const box = await browser.evaluate(`(() => { const r = document.getElementById("canvas").getBoundingClientRect();
       return { x: r.left, y: r.top, width: r.width, height: r.height }; })()`);
+  return box;
+}
+
+async function fullscreen(browser, base, reference, referenceFullScreen) {
+  const box = await compareFrame(browser, `${base}/tests/web/script_game_fullscreen.html`, referenceFullScreen());
+  check(box.width === 320 && box.height === 240, "full screen shows the whole frame", `${box.width}x${box.height}`);
+  writeFileSync(join(out, "script_game_fullscreen_canvas.png"), await browser.screenshot(box));
+}
+
+async function script(browser, base, reference) {
+  const box = await compareFrame(browser, `${base}/tests/web/script_game.html`, reference());
   writeFileSync(join(out, "script_game_canvas.png"), await browser.screenshot(box));
 
   const audioBefore = await browser.evaluate("window.Module && Module.vantorAudio ? Module.vantorAudio.context.state : 'none'");
@@ -170,24 +182,25 @@ async function showcase(browser, base) {
   check(colours >= 2, "the tile loaded back from the saved file is drawn", `${colours} colours in the tiled area`);
 }
 
-const tests = { circle, script, close, expand, showcase };
+const tests = { circle, script, fullscreen, close, expand, showcase };
 if (!tests[test] || !root) {
-  console.error("usage: page_tests.mjs circle|script|close|expand|showcase --root BUILD_WEB [--out DIR] [--desktop-reference CMD]");
+  console.error("usage: page_tests.mjs circle|script|fullscreen|close|expand|showcase --root BUILD_WEB [--out DIR] [--desktop-reference CMD]");
   process.exit(2);
 }
 mkdirSync(out, { recursive: true });
-const referenceCommand = option("--desktop-reference");
-const reference = () => {
-  const printed = execFileSync("bash", ["-c", referenceCommand], { encoding: "utf8" });
+const referenceOf = (command) => () => {
+  const printed = execFileSync("bash", ["-c", command], { encoding: "utf8" });
   const found = printed.split("\n").find((l) => l.startsWith("frame-hash "));
   if (!found) throw new Error("the desktop reference printed no frame hash:\n" + printed);
   return found;
 };
+const reference = referenceOf(option("--desktop-reference"));
+const referenceFullScreen = referenceOf(option("--desktop-reference-fullscreen"));
 
 const { server, port } = await serve(root);
 const browser = await Browser.start();
 try {
-  await tests[test](browser, `http://127.0.0.1:${port}`, reference);
+  await tests[test](browser, `http://127.0.0.1:${port}`, reference, referenceFullScreen);
 } catch (error) {
   check(false, "the test ran to its end", error.message);
 }

@@ -8,7 +8,8 @@
 // (its client area) expanded to 8-bit R, G, B, A bytes, as a canvas holds them. Then it stops
 // drawing and reports what arrives: "key 0xNN down|up", "char 0xNN", "mouse X Y", "button N".
 // Escape ends it; S plays a short tone it wrote itself. With VANTOR_SCRIPT_QUIT=1 in the
-// environment it ends right after the hash line.
+// environment it ends right after the hash line. Built with SCRIPT_FULLSCREEN=1 it asks for full
+// screen, where the whole frame is shown.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +22,11 @@ namespace {
 
 constexpr int kScriptFrames = 60;
 constexpr int kWidth = 320, kHeight = 240;
+#if defined(SCRIPT_FULLSCREEN) && SCRIPT_FULLSCREEN
+constexpr int kFullScreen = 1;
+#else
+constexpr int kFullScreen = 0;
+#endif
 
 Image masked, blended;
 SoundX tone;
@@ -95,13 +101,25 @@ void ReportHash() {
     const std::uint8_t* row = base + static_cast<std::ptrdiff_t>(y) * pitch;
     for (int x = 0; x < kWidth * 2; ++x) hash16 = Fnv(hash16, row[x]);
   }
-  RECT client{};
-  GetClientRect(Vantor.GetMainWindow(), &client);
+  // What is shown: windowed, the window's client area of the frame just copied to the screen;
+  // full screen, the whole of the frame just flipped to the front (the back buffer now holds the
+  // one before it).
+  RECT client{0, 0, kWidth, kHeight};
+  const std::uint8_t* shownBase = base;
+  int shownPitch = pitch;
+  DDSURFACEDESC front{};
+  front.dwSize = kSurfaceDescriptionSize;
+  if (kFullScreen == 0) {
+    GetClientRect(Vantor.GetMainWindow(), &client);
+  } else if (Vantor.frontSurface != nullptr && Vantor.frontSurface->Lock(nullptr, &front, DDLOCK_WAIT, nullptr) == 0) {
+    shownBase = static_cast<const std::uint8_t*>(front.lpSurface);
+    shownPitch = front.lPitch;
+  }
   const int shownWidth = client.right < kWidth ? client.right : kWidth;
   const int shownHeight = client.bottom < kHeight ? client.bottom : kHeight;
   std::uint32_t hashRgba = 2166136261u;
   for (int y = 0; y < shownHeight; ++y) {
-    const std::uint8_t* row = base + static_cast<std::ptrdiff_t>(y) * pitch;
+    const std::uint8_t* row = shownBase + static_cast<std::ptrdiff_t>(y) * shownPitch;
     for (int x = 0; x < shownWidth; ++x) {
       const std::uint32_t p = static_cast<std::uint32_t>(row[2 * x] | row[2 * x + 1] << 8);
       const bool is565 = displayFormat.greenMask == 0x07E0;
@@ -111,6 +129,7 @@ void ReportHash() {
       hashRgba = Fnv(Fnv(Fnv(Fnv(hashRgba, r), g), b), 255);
     }
   }
+  if (front.lpSurface != nullptr) Vantor.frontSurface->Unlock(nullptr);
   Vantor.UnlockBackBuffer();
   std::printf("frame-hash %d %08x shown %dx%d %08x\n", kScriptFrames, hash16, shownWidth, shownHeight, hashRgba);
   std::fflush(stdout);
@@ -149,7 +168,7 @@ void ReportInput() {
 }  // namespace
 
 void initialize() {
-  Vantor.Initialize(0, kWidth, kHeight);
+  Vantor.Initialize(kFullScreen, kWidth, kHeight);
   ImageFile file;
   file.Load("circle.tif", &masked, DRAW_MASKED);
   file.Load("circle.tif", &blended, DRAW_ALPHA);
