@@ -48,7 +48,7 @@ export function findChromium() {
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
 export class Browser {
-  static async start({ width = 1024, height = 768 } = {}) {
+  static async start({ width = 1024, height = 768, extraArgs = [] } = {}) {
     const executable = findChromium();
     if (!executable) throw new Error("no chromium on PATH (or in VANTOR_CHROMIUM)");
     const profile = mkdtempSync(join(tmpdir(), "vantor-chromium-"));
@@ -56,7 +56,7 @@ export class Browser {
       "--headless=new", "--disable-gpu", "--no-first-run", "--disable-background-networking",
       "--disable-component-update", "--disable-sync", "--disable-quic", "--disable-extensions",
       "--mute-audio", `--user-data-dir=${profile}`, "--remote-debugging-port=0",
-      `--window-size=${width},${height}`, "about:blank",
+      `--window-size=${width},${height}`, ...extraArgs, "about:blank",
     ];
     // Chromium will not start as root with its sandbox on; other users keep it.
     if (process.getuid?.() === 0) args.unshift("--no-sandbox");

@@ -8,6 +8,8 @@
 //           game; the first key press starts the sound and the mixer's tone is played; Escape
 //           ends the program with exit code 0
 //   fullscreen  the same for the game's full-screen build, where the canvas shows the whole frame
+//   focus   the page's blur and focus reach the game as deactivation and activation
+//   report  a failed start is reported in a message box over the page, and the program ends
 //   close   the page being closed reaches the game as WM_CLOSE: it ends with exit code 0
 //   showcase  the showcase writes a TIFF (SaveTiff) and a WAV into the page's file system, loads
 //           them back and draws; its start is complete
@@ -182,9 +184,41 @@ async function showcase(browser, base) {
   check(colours >= 2, "the tile loaded back from the saved file is drawn", `${colours} colours in the tiled area`);
 }
 
-const tests = { circle, script, fullscreen, close, expand, showcase };
+async function focus(browser, base) {
+  await browser.open(`${base}/tests/web/script_game.html`);
+  await browser.waitForLine(/^frame-hash /, 30000);
+  // The page losing and regaining the user's attention is the window's deactivation and activation.
+  await browser.evaluate("window.dispatchEvent(new FocusEvent('blur')), true");
+  check((await browser.waitForLine(/^active 0$/, 5000).catch(() => null)) !== null, "blur deactivates the game");
+  const shownBefore = await browser.evaluate("Module.vantorFramesShown");
+  await browser.evaluate("window.dispatchEvent(new FocusEvent('focus')), true");
+  const lines = await browser.waitFor("(() => { const l = window.vantorLines; const i = l.lastIndexOf('active 0');" +
+                                      " return i >= 0 && l.indexOf('active 1', i) > i && l; })()", 5000).catch(() => null);
+  check(lines !== null, "focus activates it again");
+  // Regaining the focus presents the frame at once, as WM_SETFOCUS does on the desktop.
+  const shownAfter = await browser.evaluate("Module.vantorFramesShown");
+  check(shownAfter > shownBefore, "focus presents the frame again", `frames shown ${shownBefore} -> ${shownAfter}`);
+}
+
+async function report(browser, base) {
+  await browser.open(`${base}/tests/web/script_game_too_large.html`);
+  // A window larger than the screen fails the start: the failure report is a message box, shown
+  // over the page, and with no window to close the program ends after it.
+  const text = await browser.waitFor(`(() => { const boxes = document.querySelectorAll(".vantor-message-box");
+      return boxes.length === 1 && boxes[0].textContent; })()`, 30000, "one message box").catch(() => "");
+  check(text.includes("REQSIZE_FAILED") && text.includes("smaller than the current screen"),
+        "the failure report is shown over the page", text.slice(0, 80));
+  const code = await browser.waitFor("document.body.dataset.exitCode", 5000).catch(() => undefined);
+  check(code === "0", "with no window the program ends after the report", `exit code ${code}`);
+  writeFileSync(join(out, "failed_start_report.png"), await browser.screenshot());
+  await browser.evaluate("document.querySelector('.vantor-message-box button').click(), true");
+  const gone = await browser.evaluate("document.querySelector('.vantor-message-box') === null");
+  check(gone, "OK closes the box");
+}
+
+const tests = { circle, script, fullscreen, focus, report, close, expand, showcase };
 if (!tests[test] || !root) {
-  console.error("usage: page_tests.mjs circle|script|fullscreen|close|expand|showcase --root BUILD_WEB [--out DIR] [--desktop-reference CMD]");
+  console.error("usage: page_tests.mjs circle|script|fullscreen|focus|report|close|expand|showcase --root BUILD_WEB [--out DIR] [--desktop-reference CMD]");
   process.exit(2);
 }
 mkdirSync(out, { recursive: true });

@@ -9,7 +9,9 @@
 // drawing and reports what arrives: "key 0xNN down|up", "char 0xNN", "mouse X Y", "button N".
 // Escape ends it; S plays a short tone it wrote itself. With VANTOR_SCRIPT_QUIT=1 in the
 // environment it ends right after the hash line. Built with SCRIPT_FULLSCREEN=1 it asks for full
-// screen, where the whole frame is shown.
+// screen, where the whole frame is shown; with SCRIPT_TOO_LARGE=1 it asks for a window larger than
+// any screen, so its start fails and is reported. It also reports "active N" when its activation
+// changes.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -21,7 +23,11 @@
 namespace {
 
 constexpr int kScriptFrames = 60;
+#if defined(SCRIPT_TOO_LARGE) && SCRIPT_TOO_LARGE
+constexpr int kWidth = 30000, kHeight = 20000;
+#else
 constexpr int kWidth = 320, kHeight = 240;
+#endif
 #if defined(SCRIPT_FULLSCREEN) && SCRIPT_FULLSCREEN
 constexpr int kFullScreen = 1;
 #else
@@ -33,7 +39,7 @@ SoundX tone;
 int frame = 0;
 bool toneReady = false;
 std::uint8_t lastKeys[256] = {};
-int lastMouseX = -1, lastMouseY = -1, lastButton = 0;
+int lastMouseX = -1, lastMouseY = -1, lastButton = 0, lastActive = -1;
 
 std::uint32_t Fnv(std::uint32_t hash, std::uint8_t byte) { return (hash ^ byte) * 16777619u; }
 
@@ -136,6 +142,10 @@ void ReportHash() {
 }
 
 void ReportInput() {
+  if (Vantor.active != lastActive) {
+    lastActive = Vantor.active;
+    std::printf("active %d\n", lastActive);
+  }
   for (int code = 1; code < 256; ++code) {
     const std::uint8_t now = Vantor.GetKey(code);
     if (now != lastKeys[code]) {
