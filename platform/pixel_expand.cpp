@@ -2,8 +2,8 @@
 //
 // The vector routines do the bit replication with multiplies instead of table lookups (gathers
 // are slow). Which routine runs is decided once, from what the processor reports. The browser
-// build also has a routine on WebAssembly's 128-bit vectors ("simd128") and one of two small
-// tables ("byte-pair"), but starts on the full table, which measured fastest there.
+// build has a routine on WebAssembly's 128-bit vectors ("simd128"), its default, and one of two
+// small tables ("byte-pair").
 //
 // Every routine writes either 0xAARRGGBB words or, for a canvas, the bytes R, G, B, A in memory
 // (0xAABBGGRR words on a little-endian machine): the same fields with red and blue trading places.
@@ -169,22 +169,23 @@ __attribute__((target("avx2"))) void RowAvx2(PixelLayout layout, const std::uint
 
 #if defined(VANTOR_EXPAND_WASM)
 // WebAssembly's vectors have plain 16-bit shifts, so the bit replication is done as it is
-// written: each field shifted up to 8 bits, its top bits shifted down below it.
-template <bool Rgba>
-void RowWasm(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count) {
-  const bool is565 = layout == PixelLayout::k565;
-  const v128_t five = wasm_i16x8_splat(31);
-  const v128_t greenMask = wasm_i16x8_splat(is565 ? 63 : 31);
-  const int redShift = is565 ? 11 : 10, greenUp = is565 ? 2 : 3, greenDown = is565 ? 4 : 2;
-  const v128_t alpha = wasm_i16x8_splat(static_cast<short>(0xFF00));
+// written: each field shifted up to 8 bits, its top bits shifted down below it. The layout is a
+// template argument so that every shift count is a constant (the engines make slow code for
+// counts held in variables).
+template <bool Rgba, bool Is565>
+void RowWasmOf(const std::uint16_t* source, std::uint32_t* target, int count) {
+  constexpr int kRedShift = Is565 ? 11 : 10, kGreenUp = Is565 ? 2 : 3, kGreenDown = Is565 ? 4 : 2;
+  const v128_t five = wasm_i16x8_const_splat(31);
+  const v128_t greenMask = wasm_i16x8_const_splat(Is565 ? 63 : 31);
+  const v128_t alpha = wasm_i16x8_const_splat(static_cast<short>(0xFF00));
   int i = 0;
   for (; i + 8 <= count; i += 8) {
     const v128_t p = wasm_v128_load(source + i);
-    const v128_t r = wasm_v128_and(wasm_u16x8_shr(p, redShift), five);
+    const v128_t r = wasm_v128_and(wasm_u16x8_shr(p, kRedShift), five);
     const v128_t g = wasm_v128_and(wasm_u16x8_shr(p, 5), greenMask);
     const v128_t b = wasm_v128_and(p, five);
     const v128_t red = wasm_v128_or(wasm_i16x8_shl(r, 3), wasm_u16x8_shr(r, 2));
-    const v128_t green = wasm_v128_or(wasm_i16x8_shl(g, greenUp), wasm_u16x8_shr(g, greenDown));
+    const v128_t green = wasm_v128_or(wasm_i16x8_shl(g, kGreenUp), wasm_u16x8_shr(g, kGreenDown));
     const v128_t blue = wasm_v128_or(wasm_i16x8_shl(b, 3), wasm_u16x8_shr(b, 2));
     const v128_t low = wasm_v128_or(Rgba ? red : blue, wasm_i16x8_shl(green, 8));
     const v128_t high = wasm_v128_or(Rgba ? blue : red, alpha);
@@ -194,7 +195,13 @@ void RowWasm(PixelLayout layout, const std::uint16_t* source, std::uint32_t* tar
     wasm_v128_store(target + i + 4, wasm_v128_or(wasm_u32x4_extend_high_u16x8(low),
                                                  wasm_i32x4_shl(wasm_u32x4_extend_high_u16x8(high), 16)));
   }
-  RowByTable<Rgba>(layout, source + i, target + i, count - i);
+  RowByTable<Rgba>(Is565 ? PixelLayout::k565 : PixelLayout::k555, source + i, target + i, count - i);
+}
+
+template <bool Rgba>
+void RowWasm(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count) {
+  if (layout == PixelLayout::k565) RowWasmOf<Rgba, true>(source, target, count);
+  else RowWasmOf<Rgba, false>(source, target, count);
 }
 #endif
 
@@ -209,10 +216,10 @@ struct Kernel {
 constexpr Kernel kTableKernel{RowByTable<false>, "table", RowByTable<true>};
 constexpr Kernel kBytePairKernel{RowByBytePair<false>, "byte-pair", RowByBytePair<true>};
 #if defined(VANTOR_EXPAND_WASM)
-constexpr Kernel kSse2Kernel{RowWasm<false>, "simd128", RowWasm<true>};
+constexpr Kernel kVectorKernel{RowWasm<false>, "simd128", RowWasm<true>};
 #define VANTOR_EXPAND_VECTORS 1
 #elif defined(VANTOR_EXPAND_VECTORS)
-constexpr Kernel kSse2Kernel{RowSse2<false>, "sse2", RowSse2<true>};
+constexpr Kernel kVectorKernel{RowSse2<false>, "sse2", RowSse2<true>};
 #endif
 #if defined(VANTOR_EXPAND_AVX2)
 constexpr Kernel kAvx2Kernel{RowAvx2<false>, "avx2", RowAvx2<true>};
@@ -220,14 +227,18 @@ constexpr Kernel kAvx2Kernel{RowAvx2<false>, "avx2", RowAvx2<true>};
 
 Kernel BestKernel() {
 #if defined(__EMSCRIPTEN__)
-  // Measured in Chromium 156 on x86-64 (bench/web), showing the circle frame took 545 us with the
-  // full table, 995 us with the two small tables and 1930 us with the vector routine, so the full
-  // table is the default there; the others stay, held to the same results.
+#if defined(VANTOR_EXPAND_WASM)
+  // Measured in Chromium 156 on x86-64 (bench/web, the same runs): showing the circle frame took
+  // 480 and 295 us with the vector routine, 550 and 320 us with the full table and 1025 and 625 us
+  // with the two small tables.
+  return kVectorKernel;
+#else
   return kTableKernel;
+#endif
 #else
   __builtin_cpu_init();
   if (__builtin_cpu_supports("avx2")) return kAvx2Kernel;
-  if (__builtin_cpu_supports("sse2")) return kSse2Kernel;
+  if (__builtin_cpu_supports("sse2")) return kVectorKernel;
   return kTableKernel;
 #endif
 }
@@ -289,11 +300,11 @@ void ForceExpandKernel(const char* name) {
 #endif
 #if defined(VANTOR_EXPAND_VECTORS)
 #if defined(__EMSCRIPTEN__)
-  } else if (std::strcmp(name, kSse2Kernel.name) == 0) {
+  } else if (std::strcmp(name, kVectorKernel.name) == 0) {
 #else
-  } else if (std::strcmp(name, kSse2Kernel.name) == 0 && std::strcmp(best.name, "table") != 0) {
+  } else if (std::strcmp(name, kVectorKernel.name) == 0 && std::strcmp(best.name, "table") != 0) {
 #endif
-    CurrentKernel() = kSse2Kernel;
+    CurrentKernel() = kVectorKernel;
 #endif
   } else if (std::strcmp(name, "table") == 0) {
     CurrentKernel() = kTableKernel;

@@ -28,8 +28,8 @@ void ExpandRowRgba(PixelLayout layout, const std::uint16_t* source, std::uint32_
 void ExpandRectRgba(PixelLayout layout, const std::uint16_t* source, int sourcePitch, std::uint32_t* target,
                     int targetPitch, int width, int height);
 
-// Which row routine ExpandRow uses ("avx2", "sse2" or "table"; "table" in the browser build, which
-// also has "byte-pair" and "simd128"), and a way to force the others so that tests can hold each against the table.
+// Which row routine ExpandRow uses ("avx2", "sse2" or "table"; "simd128" in the browser build, which
+// also has "byte-pair"), and a way to force the others so that tests can hold each against the table.
 const char* ExpandKernelName();
 // "avx2", "sse2", "simd128", "table", "byte-pair", or null for the best
 void ForceExpandKernel(const char* name);
