@@ -11,6 +11,7 @@
 //   focus   the page's blur and focus reach the game as deactivation and activation
 //   report  a failed start is reported in a message box over the page, and the program ends
 //   close   the page being closed reaches the game as WM_CLOSE: it ends with exit code 0
+//   blit    the drawing routines' WebAssembly vector table agrees with the plain loops
 //   showcase  the showcase writes a TIFF (SaveTiff) and a WAV into the page's file system, loads
 //           them back and draws; its start is complete
 //   expand  the pixel expansion's WebAssembly vector and two-table routines agree with its table
@@ -161,6 +162,14 @@ async function expand(browser, base) {
   check(code === "0", "the check ended with exit code 0", `exit code ${code}`);
 }
 
+async function blit(browser, base) {
+  await browser.open(`${base}/tests/web/blit_check.html`);
+  const line = await browser.waitForLine(/^blit kernels /, 30000);
+  check(/^blit kernels simd128: 0 of \d+ cases differ/.test(line), "the browser's vector drawing table agrees with the plain loops", line);
+  const code = await browser.waitFor("document.body.dataset.exitCode", 5000).catch(() => undefined);
+  check(code === "0", "the check ended with exit code 0", `exit code ${code}`);
+}
+
 async function showcase(browser, base) {
   await browser.open(`${base}/examples/showcase.html`);
   await browser.waitFor("(window.Module && Module.vantorFramesShown) >= 10", 30000, "10 frames shown");
@@ -216,9 +225,9 @@ async function report(browser, base) {
   check(gone, "OK closes the box");
 }
 
-const tests = { circle, script, fullscreen, focus, report, close, expand, showcase };
+const tests = { circle, script, fullscreen, focus, report, close, expand, blit, showcase };
 if (!tests[test] || !root) {
-  console.error("usage: page_tests.mjs circle|script|fullscreen|focus|report|close|expand|showcase --root BUILD_WEB [--out DIR] [--desktop-reference CMD]");
+  console.error("usage: page_tests.mjs circle|script|fullscreen|focus|report|close|expand|blit|showcase --root BUILD_WEB [--out DIR] [--desktop-reference CMD]");
   process.exit(2);
 }
 mkdirSync(out, { recursive: true });
