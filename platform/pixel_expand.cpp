@@ -189,11 +189,9 @@ void RowWasmOf(const std::uint16_t* source, std::uint32_t* target, int count) {
     const v128_t blue = wasm_v128_or(wasm_i16x8_shl(b, 3), wasm_u16x8_shr(b, 2));
     const v128_t low = wasm_v128_or(Rgba ? red : blue, wasm_i16x8_shl(green, 8));
     const v128_t high = wasm_v128_or(Rgba ? blue : red, alpha);
-    // Widening moves, not shuffles: the engines turn two-vector shuffles into slow sequences.
-    wasm_v128_store(target + i, wasm_v128_or(wasm_u32x4_extend_low_u16x8(low),
-                                             wasm_i32x4_shl(wasm_u32x4_extend_low_u16x8(high), 16)));
-    wasm_v128_store(target + i + 4, wasm_v128_or(wasm_u32x4_extend_high_u16x8(low),
-                                                 wasm_i32x4_shl(wasm_u32x4_extend_high_u16x8(high), 16)));
+    // The two halves interleaved into pixels: low half, high half, low half, ...
+    wasm_v128_store(target + i, wasm_i16x8_shuffle(low, high, 0, 8, 1, 9, 2, 10, 3, 11));
+    wasm_v128_store(target + i + 4, wasm_i16x8_shuffle(low, high, 4, 12, 5, 13, 6, 14, 7, 15));
   }
   RowByTable<Rgba>(Is565 ? PixelLayout::k565 : PixelLayout::k555, source + i, target + i, count - i);
 }
@@ -228,9 +226,9 @@ constexpr Kernel kAvx2Kernel{RowAvx2<false>, "avx2", RowAvx2<true>};
 Kernel BestKernel() {
 #if defined(__EMSCRIPTEN__)
 #if defined(VANTOR_EXPAND_WASM)
-  // Measured in Chromium 156 on x86-64 (bench/web, the same runs): showing the circle frame took
-  // 480 and 295 us with the vector routine, 550 and 320 us with the full table and 1025 and 625 us
-  // with the two small tables.
+  // Measured in Chromium 156 on x86-64 (bench/web, each run timing all three): showing the circle
+  // frame took 230 to 280 us with the vector routine, 310 to 515 us with the full table and 555 to
+  // 970 us with the two small tables.
   return kVectorKernel;
 #else
   return kTableKernel;
