@@ -51,7 +51,14 @@ else
 fi
 
 export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq
+if ! "${as_root[@]}" apt-get update -qq; then
+  if [ "${#missing[@]}" -gt 0 ]; then
+    echo "install-deps: apt-get update failed; cannot install ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "install-deps: apt-get update failed; not installed: ${optional_missing[*]}; what needs them is skipped" >&2
+  exit 0
+fi
 if [ "${#missing[@]}" -gt 0 ]; then
   echo "install-deps: installing ${missing[*]}"
   "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
