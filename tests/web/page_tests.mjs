@@ -73,10 +73,16 @@ async function circle(browser, base) {
 }
 
 // The scripted game's frame against the desktop's, and the canvas against the frame.
-async function compareFrame(browser, page, desktop) {
+async function compareFrame(browser, page, reference) {
+  const desktop = reference.find((l) => l.startsWith("frame-hash "));
   await browser.open(page);
   const line = await browser.waitForLine(/^frame-hash /, 30000);
   check(line === desktop, "the browser's frame hash equals the desktop's", `browser "${line}", desktop "${desktop}"`);
+  // Everything the game printed up to its hash (its start-up status among it) is the desktop's too.
+  const printed = await browser.lines();
+  const before = printed.slice(0, printed.indexOf(line)).join(" | ");
+  const desktopBefore = reference.slice(0, reference.indexOf(desktop)).join(" | ");
+  check(before === desktopBefore, "the game printed the same before its hash", `browser "${before}", desktop "${desktopBefore}"`);
   const [, , , , size, shown] = line.split(" ");
   const canvas = await browser.evaluate(kCanvasHash);
   check(`${canvas.width}x${canvas.height}` === size, "the canvas has the size of what the window shows", `${canvas.width}x${canvas.height}`);
@@ -231,11 +237,12 @@ if (!tests[test] || !root) {
   process.exit(2);
 }
 mkdirSync(out, { recursive: true });
+// What the desktop build of the game printed, line by line; it must hold a frame hash.
 const referenceOf = (command) => () => {
   const printed = execFileSync("bash", ["-c", command], { encoding: "utf8" });
-  const found = printed.split("\n").find((l) => l.startsWith("frame-hash "));
-  if (!found) throw new Error("the desktop reference printed no frame hash:\n" + printed);
-  return found;
+  const lines = printed.split("\n").filter((l) => l !== "");
+  if (!lines.some((l) => l.startsWith("frame-hash "))) throw new Error("the desktop reference printed no frame hash:\n" + printed);
+  return lines;
 };
 const reference = referenceOf(option("--desktop-reference"));
 const referenceFullScreen = referenceOf(option("--desktop-reference-fullscreen"));

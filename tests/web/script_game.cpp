@@ -2,7 +2,8 @@
 // for both, draws a fixed script of frames (fills, the circle sprite masked and blended, text
 // with characters of the upper half of the code page), so both must end on the same pixels.
 //
-// After the last scripted frame it prints
+// After the last scripted frame it prints its debug log so far, each line as "log: LINE" (the
+// start-up's stages leave their lines there), then
 //   frame-hash FRAMES HASH16 shown WIDTHxHEIGHT HASHRGBA
 // HASH16 is FNV-1a over the frame's 16-bit pixels; HASHRGBA over the pixels the window shows
 // (its client area) expanded to 8-bit R, G, B, A bytes, as a canvas holds them. Then it stops
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/window_system.h"
 #include "vantor.h"
@@ -98,7 +100,20 @@ void DrawScriptFrame(int n) {
   Vantor.ViewUpdate();
 }
 
+void ReportLog() {
+  std::FILE* log = std::fopen("debug.txt", "r");
+  if (log == nullptr) return;
+  char line[512];
+  while (std::fgets(line, sizeof line, log) != nullptr) {
+    std::string text(line);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    std::printf("log: %s\n", text.c_str());
+  }
+  std::fclose(log);
+}
+
 void ReportHash() {
+  ReportLog();
   if (!Vantor.LockBackBuffer()) return;
   const auto* base = reinterpret_cast<const std::uint8_t*>(Vantor.GetBackBuffer());
   const int pitch = Vantor.GetPitch();
