@@ -168,13 +168,13 @@ __attribute__((target("avx2"))) void RowAvx2(PixelLayout layout, const std::uint
 #endif
 
 #if defined(VANTOR_EXPAND_WASM)
-// WebAssembly's vectors have plain 16-bit shifts, so the bit replication is done as it is
-// written: each field shifted up to 8 bits, its top bits shifted down below it. The layout is a
+// WebAssembly's vectors have a plain 16-bit multiply, so the bit replication is one multiply and
+// one shift per field (as in the SSE2 routine, without its high-half multiply). The layout is a
 // template argument so that every shift count is a constant (the engines make slow code for
 // counts held in variables).
 template <bool Rgba, bool Is565>
 void RowWasmOf(const std::uint16_t* source, std::uint32_t* target, int count) {
-  constexpr int kRedShift = Is565 ? 11 : 10, kGreenUp = Is565 ? 2 : 3, kGreenDown = Is565 ? 4 : 2;
+  constexpr int kRedShift = Is565 ? 11 : 10;
   const v128_t five = wasm_i16x8_const_splat(31);
   const v128_t greenMask = wasm_i16x8_const_splat(Is565 ? 63 : 31);
   const v128_t alpha = wasm_i16x8_const_splat(static_cast<short>(0xFF00));
@@ -184,9 +184,11 @@ void RowWasmOf(const std::uint16_t* source, std::uint32_t* target, int count) {
     const v128_t r = wasm_v128_and(wasm_u16x8_shr(p, kRedShift), five);
     const v128_t g = wasm_v128_and(wasm_u16x8_shr(p, 5), greenMask);
     const v128_t b = wasm_v128_and(p, five);
-    const v128_t red = wasm_v128_or(wasm_i16x8_shl(r, 3), wasm_u16x8_shr(r, 2));
-    const v128_t green = wasm_v128_or(wasm_i16x8_shl(g, kGreenUp), wasm_u16x8_shr(g, kGreenDown));
-    const v128_t blue = wasm_v128_or(wasm_i16x8_shl(b, 3), wasm_u16x8_shr(b, 2));
+    // f × (2^n + 1) >> (2n − 8) is the n-bit field f with its top bits repeated below it.
+    const v128_t red = wasm_u16x8_shr(wasm_i16x8_mul(r, wasm_i16x8_const_splat(33)), 2);
+    const v128_t green = Is565 ? wasm_u16x8_shr(wasm_i16x8_mul(g, wasm_i16x8_const_splat(65)), 4)
+                               : wasm_u16x8_shr(wasm_i16x8_mul(g, wasm_i16x8_const_splat(33)), 2);
+    const v128_t blue = wasm_u16x8_shr(wasm_i16x8_mul(b, wasm_i16x8_const_splat(33)), 2);
     const v128_t low = wasm_v128_or(Rgba ? red : blue, wasm_i16x8_shl(green, 8));
     const v128_t high = wasm_v128_or(Rgba ? blue : red, alpha);
     // The two halves interleaved into pixels: low half, high half, low half, ...
@@ -227,7 +229,7 @@ Kernel BestKernel() {
 #if defined(__EMSCRIPTEN__)
 #if defined(VANTOR_EXPAND_WASM)
   // Measured in Chromium 156 on x86-64 (bench/web, each run timing all three): showing the circle
-  // frame took 230 to 280 us with the vector routine, 310 to 515 us with the full table and 555 to
+  // frame took 210 to 280 us with the vector routine, 310 to 515 us with the full table and 555 to
   // 970 us with the two small tables.
   return kVectorKernel;
 #else
