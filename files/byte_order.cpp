@@ -5,10 +5,20 @@
 // interface it serves: reading says so on standard output and does not reverse, writing gives 0.
 #include "files/byte_order.h"
 
-#include <bit>
 #include <cstdio>
+#include <cstring>
 
 namespace {
+
+// The bits of one type as another of the same size. (std::bit_cast would do, but the browser
+// build's standard library predates it.)
+template <typename To, typename From>
+To BitCast(From value) {
+  static_assert(sizeof(To) == sizeof(From));
+  To result;
+  std::memcpy(&result, &value, sizeof result);
+  return result;
+}
 
 std::uint16_t Swap16(std::uint16_t value) { return static_cast<std::uint16_t>((value >> 8) | (value << 8)); }
 
@@ -45,8 +55,8 @@ std::int16_t ByteOrder::ReadS_LBF(std::int16_t value) { return value; }
 std::uint16_t ByteOrder::ReadUS_LBF(std::uint16_t value) { return value; }
 std::int32_t ByteOrder::ReadL_LBF(std::int32_t value) { return value; }
 std::uint32_t ByteOrder::ReadUL_LBF(std::uint32_t value) { return value; }
-float ByteOrder::ReadF_LBF(std::uint32_t value) { return std::bit_cast<float>(value); }
-double ByteOrder::ReadD_LBF(std::int64_t value) { return std::bit_cast<double>(value); }
+float ByteOrder::ReadF_LBF(std::uint32_t value) { return BitCast<float>(value); }
+double ByteOrder::ReadD_LBF(std::int64_t value) { return BitCast<double>(value); }
 
 char ByteOrder::WriteC_LBF(char value) { return value; }
 unsigned char ByteOrder::WriteUC_LBF(unsigned char value) { return value; }
@@ -54,8 +64,8 @@ std::int16_t ByteOrder::WriteS_LBF(std::int16_t value) { return value; }
 std::uint16_t ByteOrder::WriteUS_LBF(std::uint16_t value) { return value; }
 std::int32_t ByteOrder::WriteL_LBF(std::int32_t value) { return value; }
 std::uint32_t ByteOrder::WriteUL_LBF(std::uint32_t value) { return value; }
-std::int32_t ByteOrder::WriteF_LBF(float value) { return std::bit_cast<std::int32_t>(value); }
-std::int64_t ByteOrder::WriteD_LBF(double value) { return std::bit_cast<std::int64_t>(value); }
+std::int32_t ByteOrder::WriteF_LBF(float value) { return BitCast<std::int32_t>(value); }
+std::int64_t ByteOrder::WriteD_LBF(double value) { return BitCast<std::int64_t>(value); }
 
 char ByteOrder::ReadC_MBF(char value) { return value; }
 unsigned char ByteOrder::ReadUC_MBF(unsigned char value) { return value; }

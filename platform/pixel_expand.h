@@ -22,9 +22,16 @@ void ExpandRow(PixelLayout layout, const std::uint16_t* source, std::uint32_t* t
 void ExpandRect(PixelLayout layout, const std::uint16_t* source, int sourcePitch, std::uint32_t* target,
                 int targetPitch, int width, int height);
 
-// Which row routine ExpandRow uses ("avx2", "sse2" or "table"), and a way to force the slower ones
-// so that tests can hold each against the table.
+// The same expansion with the bytes in the order a canvas takes them: R, G, B, A in memory.
+std::uint32_t ExpandPixelRgba(PixelLayout layout, std::uint16_t pixel);
+void ExpandRowRgba(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count);
+void ExpandRectRgba(PixelLayout layout, const std::uint16_t* source, int sourcePitch, std::uint32_t* target,
+                    int targetPitch, int width, int height);
+
+// Which row routine ExpandRow uses ("avx2", "sse2" or "table"; "simd128" in the browser build, which
+// also has "byte-pair"), and a way to force the others so that tests can hold each against the table.
 const char* ExpandKernelName();
-void ForceExpandKernel(const char* name);  // "avx2", "sse2", "table", or null for the best
+// "avx2", "sse2", "simd128", "table", "byte-pair", or null for the best
+void ForceExpandKernel(const char* name);
 
 }  // namespace vantor::platform

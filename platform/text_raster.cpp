@@ -6,9 +6,15 @@
 // each glyph at the sum of the advances before it, and the whole line moved right when a glyph
 // would reach left of the start (a negative left bearing). That gives exactly the pixels of
 // TTF_RenderText_Solid.
+//
+// Where there is no font library (the browser build), the glyphs come from an atlas baked from
+// the same font at build time (platform/glyph_atlas.h), which holds exactly these runs and
+// metrics; a desktop program can be given an atlas too, so that the two can be held side by side.
 #include "platform/text_raster.h"
 
+#if !defined(__EMSCRIPTEN__)
 #include <SDL2/SDL_ttf.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -19,10 +25,12 @@
 
 #include "base/debugger.h"
 #include "base/pixel_format.h"
+#include "platform/glyph_atlas.h"
 
 namespace vantor::platform {
 namespace {
 
+#if !defined(__EMSCRIPTEN__)
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int kPointSize = 13;
 
@@ -31,6 +39,7 @@ constexpr int kPointSize = 13;
 constexpr std::array<std::uint16_t, 32> kHighControls = {
     0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
     0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+#endif
 
 struct Run {
   std::int16_t y, x, length;  // x from the glyph's surface origin
@@ -45,9 +54,18 @@ struct Glyph {
   std::vector<Run> runs;
 };
 
+#if defined(__EMSCRIPTEN__)
+struct TTF_Font;
+#endif
+
 struct Raster {
   bool tried = false;
   TTF_Font* font = nullptr;
+#if defined(__EMSCRIPTEN__)
+  const GlyphAtlas* atlas = &BakedGlyphAtlas();
+#else
+  const GlyphAtlas* atlas = nullptr;
+#endif
   std::string file;
   std::string override;
   std::int32_t lineHeight = 0;
@@ -59,6 +77,7 @@ Raster& State() {
   return raster;
 }
 
+#if !defined(__EMSCRIPTEN__)
 bool Exists(const std::string& path) {
   struct stat info {};
   return !path.empty() && stat(path.c_str(), &info) == 0;
@@ -93,14 +112,51 @@ TTF_Font* Font() {
   r.lineHeight = TTF_FontHeight(r.font);
   return r.font;
 }
+#endif
 
+// Whether glyphs can be had: from the atlas when one is in use, else from the font.
+bool Ready() {
+  Raster& r = State();
+  if (r.atlas != nullptr) {
+    r.lineHeight = r.atlas->lineHeight;
+    return true;
+  }
+#if defined(__EMSCRIPTEN__)
+  return false;
+#else
+  return Font() != nullptr;
+#endif
+}
+
+void FromAtlas(const GlyphAtlas& atlas, unsigned char byte, Glyph& g) {
+  const AtlasGlyph& source = atlas.glyphs[byte];
+  g.drawable = source.drawable != 0;
+  g.advance = source.advance;
+  g.minX = source.minX;
+  g.origin = source.origin;
+  g.runs.clear();
+  for (std::uint32_t i = 0; i < source.runCount; ++i) {
+    const AtlasRun& run = atlas.runs[source.firstRun + i];
+    g.runs.push_back({run.y, run.x, run.length});
+  }
+}
+
+#if !defined(__EMSCRIPTEN__)
 std::uint16_t CodePoint(unsigned char byte) { return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte; }
+#endif
 
 const Glyph& GlyphOf(unsigned char byte) {
   Raster& r = State();
   Glyph& g = r.glyphs[byte];
   if (g.ready) return g;
   g.ready = true;
+  if (r.atlas != nullptr) {
+    FromAtlas(*r.atlas, byte, g);
+    return g;
+  }
+#if defined(__EMSCRIPTEN__)
+  return g;
+#else
   const std::uint16_t ch = CodePoint(byte);
   if (ch < 0x20 || r.font == nullptr) return g;  // control characters take no room
   int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
@@ -128,6 +184,7 @@ const Glyph& GlyphOf(unsigned char byte) {
   }
   SDL_FreeSurface(surface);
   return g;
+#endif
 }
 
 // Where the line's pen starts, relative to x: SDL2_ttf moves the line right by the furthest any
@@ -161,7 +218,7 @@ std::uint16_t PackColor(COLORREF color, std::uint32_t redMask, std::uint32_t gre
 
 bool RasterizeText(const PixelBuffer& target, std::int32_t x, std::int32_t y, const char* text, std::int32_t length,
                    COLORREF color) {
-  if (Font() == nullptr) return false;
+  if (!Ready()) return false;
   if (target.pixels == nullptr || text == nullptr) return false;
   std::uint32_t rm = target.redMask, gm = target.greenMask, bm = target.blueMask;
   if ((rm | gm | bm) == 0) {
@@ -192,17 +249,29 @@ bool RasterizeText(const PixelBuffer& target, std::int32_t x, std::int32_t y, co
 
 bool MeasureText(const char* text, std::int32_t length, std::int32_t& width, std::int32_t& height) {
   width = height = 0;
-  if (Font() == nullptr || text == nullptr) return false;
+  if (!Ready() || text == nullptr) return false;
   LineShift(text, length, width);
   height = State().lineHeight;
   return true;
 }
 
-const char* TextFontFile() { return Font() != nullptr ? State().file.c_str() : nullptr; }
+const char* TextFontFile() {
+  if (!Ready()) return nullptr;
+  const Raster& r = State();
+  return r.atlas != nullptr ? r.atlas->source : r.file.c_str();
+}
+
+void UseGlyphAtlas(const GlyphAtlas* atlas) {
+  Raster& r = State();
+  r.atlas = atlas;
+  r.glyphs = {};
+}
 
 void ResetTextRaster(const char* file) {
   Raster& r = State();
+#if !defined(__EMSCRIPTEN__)
   if (r.font != nullptr) TTF_CloseFont(r.font);
+#endif
   r.font = nullptr;
   r.tried = false;
   r.file.clear();

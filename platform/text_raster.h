@@ -24,6 +24,11 @@ bool MeasureText(const char* text, std::int32_t length, std::int32_t& width, std
 // The font file in use (opened on first use), or null when none could be opened.
 const char* TextFontFile();
 
+struct GlyphAtlas;
+// Takes the glyphs from `atlas` from now on instead of rendering them from the font; null goes
+// back to the font. The browser build starts on its baked atlas.
+void UseGlyphAtlas(const GlyphAtlas* atlas);
+
 // Forgets the glyphs and the font; the next use opens `file` instead (null: the usual lookup).
 // For tests of the missing-font path.
 void ResetTextRaster(const char* file = nullptr);

@@ -23,7 +23,41 @@ run_preset() {
   fi
 }
 
+# The browser build and its tests in headless Chromium (label web), when the machine has what
+# they need: an emscripten that really compiles, Node with its WebSocket, and a Chromium that
+# starts. Without them the desktop suite runs as ever and this says why the web tests were left out.
+web_ready() {
+  local probe
+  command -v emcc >/dev/null 2>&1 || { echo "no emcc"; return 1; }
+  command -v node >/dev/null 2>&1 || { echo "no node"; return 1; }
+  node --experimental-websocket --no-warnings -e 'if (typeof WebSocket !== "function") process.exit(1)' \
+    >/dev/null 2>&1 || { echo "node has no WebSocket"; return 1; }
+  local chromium="${VANTOR_CHROMIUM:-$(command -v chromium || command -v chromium-browser || true)}"
+  [ -n "$chromium" ] && timeout 60 "$chromium" --headless=new --no-sandbox --version >/dev/null 2>&1 \
+    || { echo "no chromium that starts"; return 1; }
+  probe="$(mktemp -d)"
+  echo 'int main() { return 0; }' > "$probe/probe.cpp"
+  if ! (cd "$probe" && NODE_PATH=/usr/share/nodejs timeout 120 em++ -O2 probe.cpp -o probe.js) >/dev/null 2>&1; then
+    rm -rf "$probe"
+    echo "emcc cannot compile here"
+    return 1
+  fi
+  rm -rf "$probe"
+}
+
+run_web() {
+  local why
+  if ! why="$(web_ready)"; then
+    echo "test.sh: the browser build's tests are left out: $why"
+    return 0
+  fi
+  cmake --preset web
+  cmake --build --preset web
+  ctest --preset web
+}
+
 run_preset dev
+run_web
 run_preset asan
 bash tools/fuzz.sh
 bash tools/docs.sh

@@ -42,6 +42,8 @@ const BlitKernels& PlainKernels();
 // SSE2 (every x86-64) and AVX2 tables; null where the build or the processor lacks them.
 const BlitKernels* Sse2Kernels();
 const BlitKernels* Avx2Kernels();
+// WebAssembly's 128-bit vectors (the browser build); null elsewhere.
+const BlitKernels* WasmKernels();
 // The fastest table this processor runs, chosen once.
 const BlitKernels& ActiveKernels();
 

@@ -52,6 +52,7 @@ const BlitKernels& PlainKernels() { return kPlain; }
 
 const BlitKernels& ActiveKernels() {
   static const BlitKernels& chosen = [&]() -> const BlitKernels& {
+    if (const BlitKernels* k = WasmKernels()) return *k;
     if (const BlitKernels* k = Avx2Kernels()) return *k;
     if (const BlitKernels* k = Sse2Kernels()) return *k;
     return kPlain;

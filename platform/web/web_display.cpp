@@ -1,0 +1,147 @@
+// The emulated 16-bit display on a page's canvas.
+//
+// The canvas shows the main window's client area (windowed) or the whole frame (full screen) at
+// one canvas pixel per frame pixel; the page may scale it with CSS. Each present expands the
+// changed 16-bit pixels with our own exact expansion (platform/pixel_expand.h), in the canvas'
+// byte order, into a 32-bit picture of the canvas in WebAssembly memory, and hands the changed
+// rectangle to the canvas with putImageData, straight from that memory.
+//
+// Windowed, the screen is only ever seen through the canvas, so a copy onto the screen is shown
+// straight from the copied surface, as the desktop driver does. Full screen needs no mode switch:
+// the canvas takes the frame's size and the browser paces frames at the display's rate.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/pixel_expand.h"
+#include "platform/web/web_driver.h"
+#include "platform/window_system.h"
+
+namespace vantor::platform::web {
+namespace {
+
+struct Canvas {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;  // R, G, B, A bytes, one row after another
+  bool fullscreen = false;
+};
+
+Canvas canvas;
+
+// clang-format off
+EM_JS(void, PutCanvasPixels, (const void* pixels, int width, int height, int x, int y, int w, int h), {
+  const element = Module["canvas"] || document.getElementById("canvas");
+  if (!element) return;
+  if (!Module.vantorCanvas || Module.vantorCanvas.element !== element) {
+    Module.vantorCanvas = { element: element, context: element.getContext("2d", { alpha: false }) };
+  }
+  const view = Module.vantorCanvas;
+  // The image over WebAssembly memory is made again only when the memory or the size changed.
+  if (!view.image || view.buffer !== HEAPU8.buffer || view.address !== pixels || view.image.width !== width ||
+      view.image.height !== height) {
+    view.buffer = HEAPU8.buffer;
+    view.address = pixels;
+    view.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
+  }
+  // The whole canvas goes the short way; a part of it through the dirty rectangle.
+  if (x === 0 && y === 0 && w === width && h === height) view.context.putImageData(view.image, 0, 0);
+  else view.context.putImageData(view.image, 0, 0, x, y, w, h);
+  Module.vantorFramesShown = (Module.vantorFramesShown || 0) + 1;
+});
+// clang-format on
+
+bool UsesLayout(const PixelBuffer& buffer, vantor::PixelLayout& layout) {
+  return buffer.pixels != nullptr && LayoutOfMasks(buffer.redMask, buffer.greenMask, buffer.blueMask, layout);
+}
+
+std::uint32_t* CanvasRow(int y) { return canvas.pixels.data() + static_cast<std::size_t>(y) * canvas.width; }
+
+void Show(int x, int y, int w, int h) {
+  if (w > 0 && h > 0) PutCanvasPixels(canvas.pixels.data(), canvas.width, canvas.height, x, y, w, h);
+}
+
+void PixelLayout(std::uint32_t& red, std::uint32_t& green, std::uint32_t& blue) {
+  red = 0xF800;
+  green = 0x07E0;
+  blue = 0x001F;
+}
+
+std::int32_t SurfacePitch(std::int32_t width) { return width > 0 ? width * 2 : 2; }
+
+bool SetDisplayMode(HWND, std::int32_t width, std::int32_t height, std::int32_t bpp) {
+  if (width <= 0 || height <= 0 || bpp != 16) return false;
+  canvas.fullscreen = true;
+  SizeCanvas(width, height);
+  return true;
+}
+
+// Shows `area` (screen coordinates) of what the screen shows, `at(x, y)` giving the 16-bit pixel
+// at screen point (x, y), where it lies under the main window's client area.
+template <typename PixelAt>
+void ShowScreenArea(HWND window, vantor::PixelLayout layout, RECT area, PixelAt at) {
+  const WindowInfo* info = FindWindowInfo(window);
+  if (info == nullptr || window != MainWindow() || canvas.fullscreen || canvas.pixels.empty()) return;
+  const int originX = info->x + info->frameLeft, originY = info->y + info->frameTop;
+  const int right = originX + std::min(info->clientWidth, canvas.width);
+  const int bottom = originY + std::min(info->clientHeight, canvas.height);
+  area.left = std::max<LONG>(area.left, originX);
+  area.top = std::max<LONG>(area.top, originY);
+  area.right = std::min<LONG>(area.right, right);
+  area.bottom = std::min<LONG>(area.bottom, bottom);
+  if (area.left >= area.right || area.top >= area.bottom) return;
+  const int w = area.right - area.left, h = area.bottom - area.top;
+  for (int y = 0; y < h; ++y) {
+    ExpandRowRgba(layout, at(area.left, area.top + y), CanvasRow(area.top - originY + y) + (area.left - originX), w);
+  }
+  Show(area.left - originX, area.top - originY, w, h);
+}
+
+void PresentScreen(HWND window, const PixelBuffer& screen, const RECT& changed) {
+  vantor::PixelLayout layout;
+  if (!UsesLayout(screen, layout)) return;
+  RECT area{std::max<LONG>(changed.left, 0), std::max<LONG>(changed.top, 0), std::min<LONG>(changed.right, screen.width),
+            std::min<LONG>(changed.bottom, screen.height)};
+  ShowScreenArea(window, layout, area, [&](int x, int y) { return screen.Row(y) + x; });
+}
+
+bool PresentDirect(HWND window, const PixelBuffer& source, std::int32_t sourceX, std::int32_t sourceY,
+                   const RECT& area) {
+  vantor::PixelLayout layout;
+  if (!UsesLayout(source, layout)) return true;
+  const int shiftX = area.left - sourceX, shiftY = area.top - sourceY;
+  ShowScreenArea(window, layout, area, [&](int x, int y) { return source.Row(y - shiftY) + (x - shiftX); });
+  return true;
+}
+
+void PresentFlip(HWND, const PixelBuffer& frame) {
+  vantor::PixelLayout layout;
+  if (!UsesLayout(frame, layout) || frame.width <= 0 || frame.height <= 0) return;
+  if (canvas.width != frame.width || canvas.height != frame.height) SizeCanvas(frame.width, frame.height);
+  ExpandRectRgba(layout, frame.pixels, frame.pitch, canvas.pixels.data(), canvas.width * 4, frame.width,
+                 frame.height);
+  Show(0, 0, frame.width, frame.height);
+}
+
+}  // namespace
+
+void SizeCanvas(int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (width == canvas.width && height == canvas.height) return;
+  canvas.width = width;
+  canvas.height = height;
+  // Black until the first frame, as a new window is.
+  canvas.pixels.assign(static_cast<std::size_t>(width) * height, 0xFF000000u);
+  emscripten_set_canvas_element_size("#canvas", width, height);
+  Show(0, 0, width, height);
+}
+
+const DisplayOps* DisplayOperations() {
+  static const DisplayOps ops{PixelLayout, SurfacePitch, nullptr, SetDisplayMode,
+                              PresentScreen, PresentFlip, nullptr, PresentDirect};
+  return &ops;
+}
+
+}  // namespace vantor::platform::web

@@ -1,0 +1,261 @@
+// The browser build's tests, each a page of build/web in headless Chromium:
+//
+//   node --experimental-websocket page_tests.mjs TEST --root BUILD_WEB [--out DIR] [--desktop-reference CMD]
+//
+//   circle  the circle benchmark's canvas shows its orange circles and its white frame text
+//   script  the scripted game's frame hash equals the desktop's for the same script, and the
+//           canvas shows exactly those pixels; keys, typed characters and the mouse reach the
+//           game; the first key press starts the sound and the mixer's tone is played; Escape
+//           ends the program with exit code 0
+//   fullscreen  the same for the game's full-screen build, where the canvas shows the whole frame
+//   focus   the page's blur and focus reach the game as deactivation and activation
+//   report  a failed start is reported in a message box over the page, and the program ends
+//   close   the page being closed reaches the game as WM_CLOSE: it ends with exit code 0
+//   blit    the drawing routines' WebAssembly vector table agrees with the plain loops
+//   showcase  the showcase writes a TIFF (SaveTiff) and a WAV into the page's file system, loads
+//           them back and draws; its start is complete
+//   expand  the pixel expansion's WebAssembly vector and two-table routines agree with its table
+//
+// Every test also requires that the page reported no error in its console.
+import { execFileSync } from "node:child_process";
+import { mkdirSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+
+import { Browser, serve } from "./browser.mjs";
+
+const args = process.argv.slice(2);
+const test = args[0];
+const option = (name, fallback) => {
+  const at = args.indexOf(name);
+  return at >= 0 ? args[at + 1] : fallback;
+};
+const root = option("--root");
+const out = option("--out", ".");
+
+let failures = 0;
+function check(condition, what, detail = "") {
+  console.log(`${condition ? "ok" : "FAILED"}: ${what}${detail ? " (" + detail + ")" : ""}`);
+  if (!condition) failures += 1;
+}
+
+// FNV-1a over the canvas' R, G, B, A bytes, computed in the page.
+const kCanvasHash = `(() => {
+  const c = document.getElementById("canvas");
+  const data = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+  let h = 2166136261;
+  for (let i = 0; i < data.length; ++i) h = Math.imul(h ^ data[i], 16777619) >>> 0;
+  return { width: c.width, height: c.height, hash: h.toString(16).padStart(8, "0") };
+})()`;
+
+async function circle(browser, base) {
+  await browser.open(`${base}/demo/circle_benchmark.html`);
+  await browser.waitFor("(window.Module && Module.vantorFramesShown) >= 20", 30000, "20 frames shown");
+  const seen = await browser.evaluate(`(() => {
+    const c = document.getElementById("canvas");
+    const data = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    let orange = 0, white = 0, other = 0;
+    for (let y = 0; y < c.height; ++y) {
+      for (let x = 0; x < c.width; ++x) {
+        const i = 4 * (y * c.width + x), r = data[i], g = data[i + 1], b = data[i + 2];
+        if (r === 255 && g === 255 && b === 255) { if (x < 120 && y < 40) ++white; else ++other; }
+        else if (r > 120 && r > g + 40 && g > b) ++orange;
+      }
+    }
+    return { width: c.width, height: c.height, orange, white, total: c.width * c.height };
+  })()`);
+  check(seen.width === 799 && seen.height === 499, "the canvas shows the window's client area", `${seen.width}x${seen.height}`);
+  check(seen.orange > seen.total * 0.1, "orange circle pixels cover a good part of the canvas", `${seen.orange} of ${seen.total}`);
+  check(seen.white >= 40, "the white frame text is drawn at the top left", `${seen.white} white pixels`);
+  const box = await browser.evaluate(`(() => { const r = document.getElementById("canvas").getBoundingClientRect();
+      return { x: r.left, y: r.top, width: r.width, height: r.height }; })()`);
+  writeFileSync(join(out, "circle_benchmark_page.png"), await browser.screenshot());
+  writeFileSync(join(out, "circle_benchmark_canvas.png"), await browser.screenshot(box));
+}
+
+// The scripted game's frame against the desktop's, and the canvas against the frame.
+async function compareFrame(browser, page, reference) {
+  const desktop = reference.find((l) => l.startsWith("frame-hash "));
+  await browser.open(page);
+  const line = await browser.waitForLine(/^frame-hash /, 30000);
+  check(line === desktop, "the browser's frame hash equals the desktop's", `browser "${line}", desktop "${desktop}"`);
+  // Everything the game printed up to its hash (its start-up status among it) is the desktop's too.
+  const printed = await browser.lines();
+  const before = printed.slice(0, printed.indexOf(line)).join(" | ");
+  const desktopBefore = reference.slice(0, reference.indexOf(desktop)).join(" | ");
+  check(before === desktopBefore, "the game printed the same before its hash", `browser "${before}", desktop "${desktopBefore}"`);
+  const [, , , , size, shown] = line.split(" ");
+  const canvas = await browser.evaluate(kCanvasHash);
+  check(`${canvas.width}x${canvas.height}` === size, "the canvas has the size of what the window shows", `${canvas.width}x${canvas.height}`);
+  check(canvas.hash === shown, "the canvas holds exactly the frame's pixels, expanded", `canvas ${canvas.hash}, frame ${shown}`);
+  const box = await browser.evaluate(`(() => { const r = document.getElementById("canvas").getBoundingClientRect();
+      return { x: r.left, y: r.top, width: r.width, height: r.height }; })()`);
+  return box;
+}
+
+async function fullscreen(browser, base, reference, referenceFullScreen) {
+  const box = await compareFrame(browser, `${base}/tests/web/script_game_fullscreen.html`, referenceFullScreen());
+  check(box.width === 320 && box.height === 240, "full screen shows the whole frame", `${box.width}x${box.height}`);
+  writeFileSync(join(out, "script_game_fullscreen_canvas.png"), await browser.screenshot(box));
+}
+
+async function script(browser, base, reference) {
+  const box = await compareFrame(browser, `${base}/tests/web/script_game.html`, reference());
+  writeFileSync(join(out, "script_game_canvas.png"), await browser.screenshot(box));
+
+  const audioBefore = await browser.evaluate("window.Module && Module.vantorAudio ? Module.vantorAudio.context.state : 'none'");
+  // A game sees a key by looking at its state once a frame, so each key is held until the game
+  // has seen it go down, as a person holds a key for a moment.
+  const press = async (k, hex) => {
+    await browser.key("down", k);
+    check((await browser.waitForLine(new RegExp(`^key 0x${hex} down$`), 5000).catch(() => null)) !== null,
+          `key input reaches the game: ${k.code} down as 0x${hex}`);
+    await browser.key("up", k);
+    check((await browser.waitForLine(new RegExp(`^key 0x${hex} up$`), 5000).catch(() => null)) !== null,
+          `key input reaches the game: ${k.code} up`);
+  };
+  await press({ key: "a", code: "KeyA", keyCode: 65, text: "a" }, "41");
+  await press({ key: "Enter", code: "Enter", keyCode: 13, text: "\r" }, "0d");
+  await press({ key: "é", code: "Quote", keyCode: 222, text: "é" }, "de");
+  await press({ key: "ArrowLeft", code: "ArrowLeft", keyCode: 37 }, "25");
+  for (const [pattern, what] of [
+    [/^char 0x61$/, "the character a"], [/^char 0x0d$/, "the character 13 from Enter"],
+    [/^char 0xe9$/, "é as the code page's 0xE9"],
+  ]) {
+    const found = await browser.waitForLine(pattern, 5000).catch(() => null);
+    check(found !== null, `typed characters reach the game: ${what}`);
+  }
+  const lines = await browser.lines();
+  const chars = lines.filter((l) => l.startsWith("char ")).join(", ");
+  check(chars === "char 0x61, char 0x0d, char 0xe9", "the characters arrive once each, in typing order", chars);
+
+  await browser.mouse("mouseMoved", box.x + 50.5, box.y + 60.5);
+  check((await browser.waitForLine(/^mouse 50 60$/, 5000).catch(() => null)) !== null, "the mouse arrives in frame coordinates");
+  await browser.mouse("mousePressed", box.x + 50.5, box.y + 60.5, "left", 1);
+  check((await browser.waitForLine(/^button 1$/, 5000).catch(() => null)) !== null, "the left button arrives");
+  await browser.mouse("mouseReleased", box.x + 50.5, box.y + 60.5, "left", 0);
+
+  // The key presses above were user gestures: the sound output runs now, and S plays the tone.
+  const state = await browser.waitFor("Module.vantorAudio && Module.vantorAudio.context.state === 'running' && 'running'",
+                                      5000).catch(() => "not running");
+  check(state === "running", "the first user gesture starts the sound output", `before: ${audioBefore}, after: ${state}`);
+  await press({ key: "s", code: "KeyS", keyCode: 83, text: "s" }, "53");
+  const peak = await browser.waitFor("Module.vantorAudio.peak > 0 && Module.vantorAudio.peak", 5000).catch(() => 0);
+  check(peak > 8000 && peak <= 12001, "the mixer's tone reaches the audio output", `peak sample ${peak}, tone amplitude 12000`);
+
+  await browser.key("down", { key: "Escape", code: "Escape", keyCode: 27 });
+  const code = await browser.waitFor("document.body.dataset.exitCode", 5000).catch(() => undefined);
+  check(code === "0", "Escape ends the game with exit code 0", `exit code ${code}`);
+}
+
+async function close(browser, base) {
+  await browser.open(`${base}/tests/web/script_game.html`);
+  await browser.waitForLine(/^frame-hash /, 30000);
+  // What the page does when it is being closed, without closing it (the page must stay to be
+  // read): the closing event reaches the game as WM_CLOSE, which destroys its window and ends it.
+  await browser.evaluate("window.dispatchEvent(new Event('beforeunload')), true");
+  const code = await browser.waitFor("document.body.dataset.exitCode", 5000).catch(() => undefined);
+  check(code === "0", "closing the page ends the game with exit code 0", `exit code ${code}`);
+}
+
+async function expand(browser, base) {
+  await browser.open(`${base}/tests/web/expand_check.html`);
+  for (const kernel of ["simd128", "byte-pair"]) {
+    const line = await browser.waitForLine(new RegExp(`^expand kernel ${kernel}: `), 30000);
+    check(new RegExp(`^expand kernel ${kernel}: 0 of 262144 pixels differ`).test(line),
+          `the browser's ${kernel} expansion agrees with the table for every pixel`, line);
+  }
+  const code = await browser.waitFor("document.body.dataset.exitCode", 5000).catch(() => undefined);
+  check(code === "0", "the check ended with exit code 0", `exit code ${code}`);
+}
+
+async function blit(browser, base) {
+  await browser.open(`${base}/tests/web/blit_check.html`);
+  const line = await browser.waitForLine(/^blit kernels /, 30000);
+  check(/^blit kernels simd128: 0 of \d+ cases differ/.test(line), "the browser's vector drawing table agrees with the plain loops", line);
+  const code = await browser.waitFor("document.body.dataset.exitCode", 5000).catch(() => undefined);
+  check(code === "0", "the check ended with exit code 0", `exit code ${code}`);
+}
+
+async function showcase(browser, base) {
+  await browser.open(`${base}/examples/showcase.html`);
+  await browser.waitFor("(window.Module && Module.vantorFramesShown) >= 10", 30000, "10 frames shown");
+  // The showcase saves a TIFF tile and a WAV tone into the page's file system and loads both back.
+  const files = await browser.evaluate(`(() => {
+    const read = (name) => { try { return Array.from(Module.FS.readFile(name).slice(0, 4)); } catch (e) { return null; } };
+    return { tile: read("/showcase_tile.tif"), beep: read("/showcase_beep.wav"),
+             log: (() => { try { return Module.FS.readFile("/debug.txt", { encoding: "utf8" }); } catch (e) { return ""; } })() };
+  })()`);
+  check(JSON.stringify(files.tile) === JSON.stringify([0x49, 0x49, 42, 0]), "SaveTiff wrote a TIFF file into the page's file system", JSON.stringify(files.tile));
+  check(JSON.stringify(files.beep) === JSON.stringify([0x52, 0x49, 0x46, 0x46]), "the WAV file written through File is there", JSON.stringify(files.beep));
+  check(files.log.includes("WindowsDX: Initialization finished OK."), "debug.txt records a complete start", files.log.split("\n")[0]);
+  // The background is tiled from the saved file: the canvas holds more than a few colours.
+  const colours = await browser.evaluate(`(() => {
+    const c = document.getElementById("canvas");
+    const data = c.getContext("2d").getImageData(0, 100, c.width, 150).data;
+    const seen = new Set();
+    for (let i = 0; i < data.length; i += 4) seen.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+    return seen.size;
+  })()`);
+  check(colours >= 2, "the tile loaded back from the saved file is drawn", `${colours} colours in the tiled area`);
+}
+
+async function focus(browser, base) {
+  await browser.open(`${base}/tests/web/script_game.html`);
+  await browser.waitForLine(/^frame-hash /, 30000);
+  // The page losing and regaining the user's attention is the window's deactivation and activation.
+  await browser.evaluate("window.dispatchEvent(new FocusEvent('blur')), true");
+  check((await browser.waitForLine(/^active 0$/, 5000).catch(() => null)) !== null, "blur deactivates the game");
+  const shownBefore = await browser.evaluate("Module.vantorFramesShown");
+  await browser.evaluate("window.dispatchEvent(new FocusEvent('focus')), true");
+  const lines = await browser.waitFor("(() => { const l = window.vantorLines; const i = l.lastIndexOf('active 0');" +
+                                      " return i >= 0 && l.indexOf('active 1', i) > i && l; })()", 5000).catch(() => null);
+  check(lines !== null, "focus activates it again");
+  // Regaining the focus presents the frame at once, as WM_SETFOCUS does on the desktop.
+  const shownAfter = await browser.evaluate("Module.vantorFramesShown");
+  check(shownAfter > shownBefore, "focus presents the frame again", `frames shown ${shownBefore} -> ${shownAfter}`);
+}
+
+async function report(browser, base) {
+  await browser.open(`${base}/tests/web/script_game_too_large.html`);
+  // A window larger than the screen fails the start: the failure report is a message box, shown
+  // over the page, and with no window to close the program ends after it.
+  const text = await browser.waitFor(`(() => { const boxes = document.querySelectorAll(".vantor-message-box");
+      return boxes.length === 1 && boxes[0].textContent; })()`, 30000, "one message box").catch(() => "");
+  check(text.includes("REQSIZE_FAILED") && text.includes("smaller than the current screen"),
+        "the failure report is shown over the page", text.slice(0, 80));
+  const code = await browser.waitFor("document.body.dataset.exitCode", 5000).catch(() => undefined);
+  check(code === "0", "with no window the program ends after the report", `exit code ${code}`);
+  writeFileSync(join(out, "failed_start_report.png"), await browser.screenshot());
+  await browser.evaluate("document.querySelector('.vantor-message-box button').click(), true");
+  const gone = await browser.evaluate("document.querySelector('.vantor-message-box') === null");
+  check(gone, "OK closes the box");
+}
+
+const tests = { circle, script, fullscreen, focus, report, close, expand, blit, showcase };
+if (!tests[test] || !root) {
+  console.error("usage: page_tests.mjs circle|script|fullscreen|focus|report|close|expand|blit|showcase --root BUILD_WEB [--out DIR] [--desktop-reference CMD]");
+  process.exit(2);
+}
+mkdirSync(out, { recursive: true });
+// What the desktop build of the game printed, line by line; it must hold a frame hash.
+const referenceOf = (command) => () => {
+  const printed = execFileSync("bash", ["-c", command], { encoding: "utf8" });
+  const lines = printed.split("\n").filter((l) => l !== "");
+  if (!lines.some((l) => l.startsWith("frame-hash "))) throw new Error("the desktop reference printed no frame hash:\n" + printed);
+  return lines;
+};
+const reference = referenceOf(option("--desktop-reference"));
+const referenceFullScreen = referenceOf(option("--desktop-reference-fullscreen"));
+
+const { server, port } = await serve(root);
+const browser = await Browser.start();
+try {
+  await tests[test](browser, `http://127.0.0.1:${port}`, reference, referenceFullScreen);
+} catch (error) {
+  check(false, "the test ran to its end", error.message);
+}
+check(browser.errors.length === 0, "the page reported no error", browser.errors.join(" | "));
+await browser.close();
+server.close();
+console.log(`${test}: ${failures === 0 ? "passed" : failures + " check(s) failed"}`);
+process.exit(failures === 0 ? 0 : 1);
