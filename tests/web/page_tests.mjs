@@ -224,7 +224,7 @@ async function report(browser, base) {
   check(text.includes("REQSIZE_FAILED") && text.includes("smaller than the current screen"),
         "the failure report is shown over the page", text.slice(0, 80));
   const code = await browser.waitFor("document.body.dataset.exitCode", 5000).catch(() => undefined);
-  check(code === "0", "with no window the program ends after the report", `exit code ${code}`);
+  check(code === "1", "with no window the program ends after the report, with exit code 1", `exit code ${code}`);
   writeFileSync(join(out, "failed_start_report.png"), await browser.screenshot());
   await browser.evaluate("document.querySelector('.vantor-message-box button').click(), true");
   const gone = await browser.evaluate("document.querySelector('.vantor-message-box') === null");
