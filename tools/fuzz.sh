@@ -32,25 +32,37 @@ if [ "${#targets[@]}" -eq 0 ]; then
 fi
 
 mkdir -p build/fuzz/findings
-status=0
-for exe in "${targets[@]}"; do
+# The targets run side by side, each on its own core and its own log; their results are read in
+# order once all have ended.
+fuzz_one() {
+  local exe=$1 name seeds dict work extra=() dirs=()
   name="$(basename "$exe")"
   seeds="fuzz/${name#fuzz_}/seeds"
   dict="fuzz/${name#fuzz_}/${name#fuzz_}.dict"
-  extra=()
   [ -f "$dict" ] && extra+=(-dict="$dict")
   work="build/fuzz/corpus/$name"
   mkdir -p "$work"
   dirs=("$work")
   [ -d "$seeds" ] && dirs+=("$seeds")
-  echo "fuzz: $name for $what"
-  if ! "$exe" "${budget[@]}" "${extra[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-       -artifact_prefix="build/fuzz/findings/$name-" "${dirs[@]}" > "build/fuzz/$name.log" 2>&1; then
+  "$exe" "${budget[@]}" "${extra[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="build/fuzz/findings/$name-" "${dirs[@]}" > "build/fuzz/$name.log" 2>&1
+}
+
+echo "fuzz: ${#targets[@]} targets, $what each, side by side"
+pids=()
+for exe in "${targets[@]}"; do
+  fuzz_one "$exe" &
+  pids+=($!)
+done
+status=0
+for i in "${!targets[@]}"; do
+  name="$(basename "${targets[$i]}")"
+  if ! wait "${pids[$i]}"; then
     echo "fuzz: $name found a failure:"
     tail -n 40 "build/fuzz/$name.log"
     status=1
   else
-    grep -E '^(stat::number_of_executed_units|Done)' "build/fuzz/$name.log" | tail -n 2 || true
+    echo "fuzz: $name: $(grep -E '^stat::number_of_executed_units' "build/fuzz/$name.log" | tail -n 1)"
   fi
 done
 exit "$status"
