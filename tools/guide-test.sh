@@ -10,12 +10,19 @@
 #   <!-- recipe NAME
 #   frames N            wait for N presented frames, then close the window (default 3); with 0
 #                       the program must end by itself
+#   ends                the program ends by itself after frame N (the window is not closed)
 #   pixel X Y = R G B   the colour of frame N there (each component within 8 of R, G, B)
 #   stdout TEXT         standard output holds TEXT;  stderr TEXT: likewise standard error;
 #                       log TEXT: likewise the debug log, debug.txt
+#   value TEXT = LO to HI   the number right after TEXT in standard output lies from LO to HI
+#   picture FILE X Y = R G B   the colour of the picture FILE the program wrote (read with
+#                       ImageMagick), within 8 as for pixel
 #   exit CODE           the program's exit code (default 0)
 #   build cmake         build with the block after <!-- file CMakeLists.txt --> and find_package
 #   -->
+#
+# A ```sh block right after <!-- prepare NAME --> is what the reader runs in the game's folder
+# before the program NAME (to make a file it loads); it runs there before the game starts.
 #
 #   guide-test.sh BUILD_DIR [NAME...]   (a configured and built tree; NAMEs pick recipes)
 #   GUIDE_FRAMES_DIR=DIR guide-test.sh ...   also keeps each checked frame as DIR/NAME.bmp
@@ -38,6 +45,11 @@ awk -v out="$work" '
   /^<!-- recipe / { name = $3; dir = out "/" name; system("mkdir -p " dir); checks = dir "/checks";
                     printf "" > checks; inChecks = 1; next }
   /^<!-- file CMakeLists.txt -->/ { wantCmake = 1; next }
+  /^<!-- prepare / { prep = out "/" $3; system("mkdir -p " prep); prep = prep "/prepare.sh"; printf "" > prep;
+                     wantSh = 1; next }
+  wantSh && /^```sh/ { wantSh = 0; inSh = 1; next }
+  inSh && /^```/ { inSh = 0; close(prep); next }
+  inSh { print >> prep; next }
   inChecks && /^-->/ { inChecks = 0; wantCode = 1; next }
   inChecks { sub(/^[ \t]+/, ""); print >> checks; next }
   wantCode && /^```cpp/ { wantCode = 0; inCode = 1; code = dir "/main.cpp"; printf "" > code; next }
@@ -61,13 +73,14 @@ close_to() {  # close_to "R G B" "R G B"
 }
 
 run_recipe() {
-  local dir="$1" frames=3 expectExit=0 how=pkg-config
+  local dir="$1" frames=3 expectExit=0 how=pkg-config ends=0
   name="$(basename "$dir")"
   while read -r word rest; do
     case "$word" in
       frames) frames="$rest" ;;
       exit) expectExit="$rest" ;;
       build) how="$rest" ;;
+      ends) ends=1 ;;
     esac
   done <"$dir/checks"
 
@@ -90,13 +103,19 @@ run_recipe() {
     return
   fi
 
+  if [ -f "$dir/prepare.sh" ] && ! (cd "$dir" && bash -euo pipefail prepare.sh) >"$dir/prepare.log" 2>&1; then
+    cat "$dir/prepare.log" >&2
+    fail "its preparation (the sh block before it) failed"
+    return
+  fi
+
   # Frames are saved as BMP files by the dummy driver; once the wanted one is there the window is
   # closed, as a player would close it (SDL turns the signal into its quit event).
   (cd "$dir" && exec env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_VIDEO_DUMMY_SAVE_FRAMES=1 \
      timeout -k 5 30 ./game >stdout.txt 2>stderr.txt) &
   local pid=$! frame
   frame="$(printf '%s/SDL_window1-%08d.bmp' "$dir" "$frames")"
-  if [ "$frames" -gt 0 ]; then
+  if [ "$frames" -gt 0 ] && [ "$ends" = 0 ]; then
     for _ in $(seq 1 1000); do
       [ -f "$frame" ] && break
       kill -0 "$pid" 2>/dev/null || break
@@ -125,6 +144,24 @@ run_recipe() {
         if [ ! -f "$frame" ]; then fail "frame $frames was never presented"; continue; fi
         got="$("$work/frame_probe" "$frame" "$x" "$y")" || { fail "cannot read ($x, $y) of frame $frames"; continue; }
         close_to "$got" "$want" || fail "pixel ($x, $y) is $got, expected $want"
+        ;;
+      value)
+        local text="${rest% = *}" lo hi number
+        read -r lo _ hi <<<"${rest##* = }"
+        number="$(awk -v t="$text" '{ i = index($0, t); if (!i) next; s = substr($0, i + length(t));
+                   if (match(s, /^ *-?[0-9]+(\.[0-9]+)?/)) { print substr(s, RSTART, RLENGTH) + 0; exit } }' "$dir/stdout.txt")"
+        if [ -z "$number" ]; then fail "standard output has no number after '$text': $(head -c 300 "$dir/stdout.txt")"; continue; fi
+        awk -v v="$number" -v lo="$lo" -v hi="$hi" 'BEGIN { exit !(v >= lo && v <= hi) }' ||
+          fail "'$text' $number, expected $lo to $hi"
+        ;;
+      picture)
+        local file x y want got
+        read -r file x y _ want <<<"$rest"
+        if [ ! -f "$dir/$file" ]; then fail "$file was not written"; continue; fi
+        got="$(convert "$dir/$file" -crop "1x1+$x+$y" +repage -depth 8 rgb:- | od -An -tu1 | xargs)" ||
+          { fail "cannot read ($x, $y) of $file"; continue; }
+        [ -n "$got" ] || { fail "($x, $y) is outside $file"; continue; }
+        close_to "$got" "$want" || fail "$file: pixel ($x, $y) is $got, expected $want"
         ;;
       stdout) grep -qF -- "$rest" "$dir/stdout.txt" || fail "standard output lacks '$rest': $(head -c 300 "$dir/stdout.txt")" ;;
       log) grep -qF -- "$rest" "$dir/debug.txt" 2>/dev/null || fail "debug.txt lacks '$rest'" ;;

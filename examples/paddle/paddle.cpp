@@ -1,19 +1,25 @@
 // Paddle: knock the bricks out of the wall with a ball, and keep the ball from falling past you.
 //
-//   Arrow keys or the mouse move the paddle; Space or a click starts and serves; Escape quits.
+//   Arrow keys or the mouse move the paddle; Space or a click starts and serves; P pauses;
+//   F12 saves a screenshot (screenshot-000.png, ...); Escape quits.
+//
+// The game runs at 60 frames a second (SetFrameRate) and moves everything by the time the last
+// frame took (GetFrameTime), so its speed is the same on every machine. Menu keys act once per
+// press (GetKeyPressed), however long they are held.
 //
 // Every drawing kind has its part: the background tile, the bricks and the paddle are plain, the
 // ball is masked, its trail is alpha-blended and the sparks of a broken brick are additive. The
 // sprites and sounds are in assets/, made by tools/make_paddle_assets.cpp.
 //
-// PADDLE_SCRIPT=1 plays by itself for tests: a fixed time step, and the keys pressed by a script
-// through the engine's own input state: it starts the game, follows the ball for a while, then
-// lets it fall until the game is over, and quits. Escape ends every game with a line of what
-// happened on standard output.
+// PADDLE_SCRIPT=1 plays by itself for tests, at the same 60 frames a second: a fixed time step of
+// a sixtieth of a second, and keys pressed by a script that posts them to the window as the
+// window system delivers a player's (a press, then repeats while held, then the release). It
+// saves a screenshot on the title screen, starts the game, follows the ball for a while, pauses
+// once, then lets the ball fall until the game is over, and quits. Escape ends every game with
+// two lines of what happened on standard output.
 #include <vantor.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -53,8 +59,9 @@ bool ballServed = false;
 float trailX[kTrail], trailY[kTrail], trailClock = 0;
 Spark sparks[kSparks];
 int lastMouseX = -1;
-bool spaceWasDown = false, buttonWasDown = false;
-std::chrono::steady_clock::time_point lastFrame;
+bool buttonWasDown = false;
+bool paused = false;
+int pauses = 0;
 
 // The scripted player, for tests.
 bool scripted = false;
@@ -119,28 +126,36 @@ void Burst(float x, float y) {
 
 // --- Input -------------------------------------------------------------------------------------
 
-// Presses and releases keys as a player would, through the engine's input state.
+// Holds the key down or lets it go, as a keyboard would tell the window: WM_KEYDOWN when it goes
+// down, again with bit 30 set (a repeat) each frame it stays down, WM_KEYUP when it is let go. The
+// game sees each message from the next frame on.
+void Hold(int key, bool down) {
+  static bool held[256];
+  constexpr LPARAM kRepeat = static_cast<LPARAM>(1) << 30;
+  if (down) PostMessageA(Vantor.GetMainWindow(), WM_KEYDOWN, static_cast<WPARAM>(key), held[key] ? kRepeat : 0);
+  else if (held[key]) PostMessageA(Vantor.GetMainWindow(), WM_KEYUP, static_cast<WPARAM>(key), 0);
+  held[key] = down;
+}
+
 void Script() {
-  auto hold = [](int key, bool down) {
-    if (down) Vantor.KeyDown(static_cast<std::uint8_t>(key));
-    else Vantor.KeyUp(static_cast<std::uint8_t>(key));
-  };
   static int overSince = -1;
   if (screen == Screen::Over && overSince < 0) overSince = frame;
-  hold(VK_SPACE, overSince < 0 && (frame == 10 || (frame > 10 && frame % 40 == 0)));
-  const bool steering = frame < 400;
+  Hold(VK_F12, frame >= 5 && frame < 8);  // a screenshot of the title screen
+  Hold(VK_SPACE, overSince < 0 && (frame == 10 || (frame > 10 && frame % 40 == 0)));
+  // P held for 20 frames pauses once; pressed again it goes on.
+  Hold('P', (frame >= 150 && frame < 170) || (frame >= 200 && frame < 203));
+  const bool steering = frame < 300;
   const float centre = paddleX + kPaddleW / 2.0f;
-  hold(VK_LEFT, steering ? ballX < centre - 8 : true);
-  hold(VK_RIGHT, steering && ballX > centre + 8);
-  hold(VK_ESCAPE, (overSince >= 0 && frame > overSince + 30) || frame > 3000);
+  // Steering follows the ball; afterwards the paddle keeps out of its way.
+  Hold(VK_LEFT, steering ? ballX < centre - 8 : ballX >= centre);
+  Hold(VK_RIGHT, steering ? ballX > centre + 8 : ballX < centre);
+  Hold(VK_ESCAPE, (overSince >= 0 && frame > overSince + 30) || frame > 3000);
 }
 
 // True once for each press of Space or the left button.
 bool StartPressed() {
-  const bool space = Vantor.GetKey(VK_SPACE) != 0;
   const bool button = Vantor.GetMouseButton() == 1;
-  const bool pressed = (space && !spaceWasDown) || (button && !buttonWasDown);
-  spaceWasDown = space;
+  const bool pressed = Vantor.GetKeyPressed(VK_SPACE) || (button && !buttonWasDown);
   buttonWasDown = button;
   return pressed;
 }
@@ -272,6 +287,7 @@ void DrawTexts() {
     Vantor.SetColor(220, 220, 220);
     Centred(200, "Arrow keys or the mouse move the paddle");
     Centred(220, "Space or a click starts; Escape quits");
+    Centred(240, "P pauses; F12 saves a screenshot");
   } else if (screen == Screen::Over) {
     Vantor.SetColor(255, 220, 120);
     Centred(170, bricksLeft == 0 ? "You cleared the wall!" : "Game over");
@@ -279,6 +295,9 @@ void DrawTexts() {
     std::snprintf(line, sizeof line, "Final score %d", score);
     Centred(200, line);
     Centred(220, "Space or a click plays again; Escape quits");
+  } else if (paused) {
+    Vantor.SetColor(255, 220, 120);
+    Centred(250, "Paused: P goes on");
   } else if (!ballServed) {
     Vantor.SetColor(220, 220, 220);
     Centred(250, "Space or a click serves");
@@ -289,6 +308,8 @@ void DrawTexts() {
 
 void initialize() {
   Vantor.Initialize(0, kWidth, kHeight);
+  Vantor.SetFrameRate(60);
+  Vantor.SetScreenshotKey(VK_F12);
   scripted = std::getenv("PADDLE_SCRIPT") != nullptr;
   LoadImage(tile, "tile.tif", DRAW_PLAIN);
   LoadImage(paddleImage, "paddle.tif", DRAW_PLAIN);
@@ -303,35 +324,40 @@ void initialize() {
   LoadSound(startSound, "start.wav");
   ResetWall();
   PlaceBallOnPaddle();
-  lastFrame = std::chrono::steady_clock::now();
 }
 
 void run() {
-  const auto now = std::chrono::steady_clock::now();
-  float dt = std::chrono::duration<float>(now - lastFrame).count();
-  lastFrame = now;
+  // The last frame's time, at most a thirtieth of a second: after a stall (the window dragged,
+  // the machine busy) the ball goes on from where it was instead of jumping through the paddle.
+  float dt = std::min(static_cast<float>(Vantor.GetFrameTime()), 1.0f / 30.0f);
   if (scripted) {
     dt = 1.0f / 60.0f;
     Script();
   }
-  dt = std::min(dt, 1.0f / 30.0f);
   ++frame;
 
   const bool start = StartPressed();
-  MovePaddle(dt);
-  if (screen == Screen::Playing) {
+  if (screen == Screen::Playing && Vantor.GetKeyPressed('P')) {
+    paused = !paused;
+    if (paused) ++pauses;
+  }
+  if (screen == Screen::Playing && !paused) {
+    MovePaddle(dt);
     if (start && !ballServed) Serve();
     MoveBall(dt);
-  } else if (start) {
-    StartGame();
+  } else if (screen != Screen::Playing) {
+    MovePaddle(dt);
+    if (start) StartGame();
   }
-  MoveSparks(dt);
+  if (!paused) MoveSparks(dt);
 
   DrawScene();
   DrawTexts();
   Vantor.ViewUpdate();
 
-  if (Vantor.GetKey(VK_ESCAPE)) {
+  // A tap shorter than a frame is still a press, though GetKey may never see the key held.
+  if (Vantor.GetKeyPressed(VK_ESCAPE)) {
+    std::printf("paddle: %.2f seconds since the start, pauses %d\n", Vantor.GetTime(), pauses);
     std::printf("paddle: %d frames, score %d, lives %d, paddle at %d, screens %s\n", frame, score, lives,
                 static_cast<int>(paddleX), screensSeen.c_str());
     Vantor.Quit();
