@@ -61,66 +61,204 @@ void RowByTable(PixelLayout layout, const std::uint16_t* source, std::uint32_t* 
   for (int i = 0; i < count; ++i) target[i] = table[source[i]];
 }
 
+// The hash's weights: sixteen odd numbers below 2^15, one per pixel of a block.
+alignas(32) constexpr std::int16_t kWeights[16] = {0x2F1B, 0x4A95, 0x1C63, 0x7D2D, 0x3B47, 0x6E09, 0x15B1, 0x58F3,
+                                                   0x0C3D, 0x63A7, 0x2651, 0x71E5, 0x4499, 0x1F7B, 0x5A2F, 0x3605};
+
+// The fold of `count` pixels, starting at a block boundary, by its definition (pixel_expand.h).
+void HashByDefinition(const std::uint16_t* source, int count, ExpandHash& hash) {
+  for (int start = 0; start < count; start += 16) {
+    const int n = count - start < 16 ? count - start : 16;
+    for (int j = 0; j < n; ++j) {
+      const auto pixel = static_cast<std::int32_t>(static_cast<std::int16_t>(source[start + j]));
+      hash.sum[j / 2] += static_cast<std::uint32_t>(pixel * kWeights[j]);
+    }
+    for (int k = 0; k < 8; ++k) hash.sumOfSums[k] += hash.sum[k];
+  }
+}
+
+void RowByTableHashed(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count,
+                      ExpandHash& hash) {
+  RowByTable(layout, source, target, count);
+  HashByDefinition(source, count, hash);
+}
+
+struct Sse2Fields {
+  __m128i redMask, greenMask, redScale, greenScale, blueScale, alpha;
+  explicit Sse2Fields(const Recipe& recipe)
+      : redMask(_mm_set1_epi16(static_cast<short>(recipe.redMask))),
+        greenMask(_mm_set1_epi16(static_cast<short>(recipe.greenMask))),
+        redScale(_mm_set1_epi16(static_cast<short>(recipe.redScale))),
+        greenScale(_mm_set1_epi16(static_cast<short>(recipe.greenScale))),
+        blueScale(_mm_set1_epi16(static_cast<short>(recipe.blueScale))),
+        alpha(_mm_set1_epi16(static_cast<short>(0xFF00))) {}
+};
+
+inline void Expand8Sse2(const Sse2Fields& f, __m128i p, std::uint32_t* target) {
+  const __m128i red = _mm_mulhi_epu16(_mm_and_si128(p, f.redMask), f.redScale);
+  const __m128i green = _mm_mulhi_epu16(_mm_and_si128(p, f.greenMask), f.greenScale);
+  const __m128i blue = _mm_mulhi_epu16(_mm_slli_epi16(p, 11), f.blueScale);
+  const __m128i greenBlue = _mm_or_si128(blue, _mm_slli_epi16(green, 8));
+  const __m128i alphaRed = _mm_or_si128(red, f.alpha);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(target), _mm_unpacklo_epi16(greenBlue, alphaRed));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(target + 4), _mm_unpackhi_epi16(greenBlue, alphaRed));
+}
+
 void RowSse2(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count) {
-  const Recipe& recipe = RecipeOf(layout);
-  const __m128i redMask = _mm_set1_epi16(static_cast<short>(recipe.redMask));
-  const __m128i greenMask = _mm_set1_epi16(static_cast<short>(recipe.greenMask));
-  const __m128i redScale = _mm_set1_epi16(static_cast<short>(recipe.redScale));
-  const __m128i greenScale = _mm_set1_epi16(static_cast<short>(recipe.greenScale));
-  const __m128i blueScale = _mm_set1_epi16(static_cast<short>(recipe.blueScale));
-  const __m128i alpha = _mm_set1_epi16(static_cast<short>(0xFF00));
+  const Sse2Fields fields(RecipeOf(layout));
   int i = 0;
   for (; i + 8 <= count; i += 8) {
-    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
-    const __m128i red = _mm_mulhi_epu16(_mm_and_si128(p, redMask), redScale);
-    const __m128i green = _mm_mulhi_epu16(_mm_and_si128(p, greenMask), greenScale);
-    const __m128i blue = _mm_mulhi_epu16(_mm_slli_epi16(p, 11), blueScale);
-    const __m128i greenBlue = _mm_or_si128(blue, _mm_slli_epi16(green, 8));
-    const __m128i alphaRed = _mm_or_si128(red, alpha);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), _mm_unpacklo_epi16(greenBlue, alphaRed));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i + 4), _mm_unpackhi_epi16(greenBlue, alphaRed));
+    Expand8Sse2(fields, _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i)), target + i);
   }
   RowByTable(layout, source + i, target + i, count - i);
 }
 
-__attribute__((target("avx2"))) void RowAvx2(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target,
-                                             int count) {
-  const Recipe& recipe = RecipeOf(layout);
-  const __m256i redMask = _mm256_set1_epi16(static_cast<short>(recipe.redMask));
-  const __m256i greenMask = _mm256_set1_epi16(static_cast<short>(recipe.greenMask));
-  const __m256i redScale = _mm256_set1_epi16(static_cast<short>(recipe.redScale));
-  const __m256i greenScale = _mm256_set1_epi16(static_cast<short>(recipe.greenScale));
-  const __m256i blueScale = _mm256_set1_epi16(static_cast<short>(recipe.blueScale));
-  const __m256i alpha = _mm256_set1_epi16(static_cast<short>(0xFF00));
+// The hash's blocks of 16 as two halves of 8: the first half feeds sum[0..3], the second sum[4..7].
+struct Sse2Hash {
+  __m128i weightsLow = _mm_load_si128(reinterpret_cast<const __m128i*>(kWeights));
+  __m128i weightsHigh = _mm_load_si128(reinterpret_cast<const __m128i*>(kWeights + 8));
+  __m128i sumLow, sumHigh, sumsLow, sumsHigh;
+  ExpandHash& hash;
+  explicit Sse2Hash(ExpandHash& into)
+      : sumLow(_mm_loadu_si128(reinterpret_cast<const __m128i*>(into.sum))),
+        sumHigh(_mm_loadu_si128(reinterpret_cast<const __m128i*>(into.sum + 4))),
+        sumsLow(_mm_loadu_si128(reinterpret_cast<const __m128i*>(into.sumOfSums))),
+        sumsHigh(_mm_loadu_si128(reinterpret_cast<const __m128i*>(into.sumOfSums + 4))),
+        hash(into) {}
+  void Add(__m128i low, __m128i high) {
+    sumLow = _mm_add_epi32(sumLow, _mm_madd_epi16(low, weightsLow));
+    sumHigh = _mm_add_epi32(sumHigh, _mm_madd_epi16(high, weightsHigh));
+    sumsLow = _mm_add_epi32(sumsLow, sumLow);
+    sumsHigh = _mm_add_epi32(sumsHigh, sumHigh);
+  }
+  void Store() {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(hash.sum), sumLow);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(hash.sum + 4), sumHigh);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(hash.sumOfSums), sumsLow);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(hash.sumOfSums + 4), sumsHigh);
+  }
+};
+
+void RowSse2Hashed(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count,
+                   ExpandHash& hash) {
+  const Sse2Fields fields(RecipeOf(layout));
+  Sse2Hash fold(hash);
   int i = 0;
   for (; i + 16 <= count; i += 16) {
-    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
-    const __m256i red = _mm256_mulhi_epu16(_mm256_and_si256(p, redMask), redScale);
-    const __m256i green = _mm256_mulhi_epu16(_mm256_and_si256(p, greenMask), greenScale);
-    const __m256i blue = _mm256_mulhi_epu16(_mm256_slli_epi16(p, 11), blueScale);
-    const __m256i greenBlue = _mm256_or_si256(blue, _mm256_slli_epi16(green, 8));
-    const __m256i alphaRed = _mm256_or_si256(red, alpha);
-    // The unpacks work inside each 128-bit half; the permutes put the pixels back in order.
-    const __m256i low = _mm256_unpacklo_epi16(greenBlue, alphaRed);
-    const __m256i high = _mm256_unpackhi_epi16(greenBlue, alphaRed);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i), _mm256_permute2x128_si256(low, high, 0x20));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i + 8), _mm256_permute2x128_si256(low, high, 0x31));
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i + 8));
+    Expand8Sse2(fields, low, target + i);
+    Expand8Sse2(fields, high, target + i + 8);
+    fold.Add(low, high);
+  }
+  fold.Store();
+  RowSse2(layout, source + i, target + i, count - i);
+  HashByDefinition(source + i, count - i, hash);
+}
+
+void HashRowSse2(const std::uint16_t* source, int count, ExpandHash& hash) {
+  Sse2Hash fold(hash);
+  int i = 0;
+  for (; i + 16 <= count; i += 16) {
+    fold.Add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i)),
+             _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i + 8)));
+  }
+  fold.Store();
+  HashByDefinition(source + i, count - i, hash);
+}
+
+struct Avx2Fields {
+  __m256i redMask, greenMask, redScale, greenScale, blueScale, alpha;
+};
+
+__attribute__((target("avx2"))) inline Avx2Fields MakeAvx2Fields(const Recipe& recipe) {
+  return Avx2Fields{_mm256_set1_epi16(static_cast<short>(recipe.redMask)),
+                    _mm256_set1_epi16(static_cast<short>(recipe.greenMask)),
+                    _mm256_set1_epi16(static_cast<short>(recipe.redScale)),
+                    _mm256_set1_epi16(static_cast<short>(recipe.greenScale)),
+                    _mm256_set1_epi16(static_cast<short>(recipe.blueScale)),
+                    _mm256_set1_epi16(static_cast<short>(0xFF00))};
+}
+
+__attribute__((target("avx2"), always_inline)) inline void Expand16Avx2(const Avx2Fields& f, __m256i p,
+                                                                       std::uint32_t* target) {
+  const __m256i red = _mm256_mulhi_epu16(_mm256_and_si256(p, f.redMask), f.redScale);
+  const __m256i green = _mm256_mulhi_epu16(_mm256_and_si256(p, f.greenMask), f.greenScale);
+  const __m256i blue = _mm256_mulhi_epu16(_mm256_slli_epi16(p, 11), f.blueScale);
+  const __m256i greenBlue = _mm256_or_si256(blue, _mm256_slli_epi16(green, 8));
+  const __m256i alphaRed = _mm256_or_si256(red, f.alpha);
+  // The unpacks work inside each 128-bit half; the permutes put the pixels back in order.
+  const __m256i low = _mm256_unpacklo_epi16(greenBlue, alphaRed);
+  const __m256i high = _mm256_unpackhi_epi16(greenBlue, alphaRed);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(target), _mm256_permute2x128_si256(low, high, 0x20));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + 8), _mm256_permute2x128_si256(low, high, 0x31));
+}
+
+__attribute__((target("avx2"))) void RowAvx2(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target,
+                                             int count) {
+  const Avx2Fields fields = MakeAvx2Fields(RecipeOf(layout));
+  int i = 0;
+  for (; i + 16 <= count; i += 16) {
+    Expand16Avx2(fields, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i)), target + i);
   }
   RowSse2(layout, source + i, target + i, count - i);
 }
 
+// One block of 16 is one register: madd gives the eight pair sums in order.
+__attribute__((target("avx2"))) void RowAvx2Hashed(PixelLayout layout, const std::uint16_t* source,
+                                                   std::uint32_t* target, int count, ExpandHash& hash) {
+  const Avx2Fields fields = MakeAvx2Fields(RecipeOf(layout));
+  const __m256i weights = _mm256_load_si256(reinterpret_cast<const __m256i*>(kWeights));
+  __m256i sum = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hash.sum));
+  __m256i sums = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hash.sumOfSums));
+  int i = 0;
+  for (; i + 16 <= count; i += 16) {
+    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
+    Expand16Avx2(fields, p, target + i);
+    sum = _mm256_add_epi32(sum, _mm256_madd_epi16(p, weights));
+    sums = _mm256_add_epi32(sums, sum);
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(hash.sum), sum);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(hash.sumOfSums), sums);
+  RowSse2(layout, source + i, target + i, count - i);
+  HashByDefinition(source + i, count - i, hash);
+}
+
+__attribute__((target("avx2"))) void HashRowAvx2(const std::uint16_t* source, int count, ExpandHash& hash) {
+  const __m256i weights = _mm256_load_si256(reinterpret_cast<const __m256i*>(kWeights));
+  __m256i sum = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hash.sum));
+  __m256i sums = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hash.sumOfSums));
+  int i = 0;
+  for (; i + 16 <= count; i += 16) {
+    sum = _mm256_add_epi32(sum, _mm256_madd_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i)),
+                                                  weights));
+    sums = _mm256_add_epi32(sums, sum);
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(hash.sum), sum);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(hash.sumOfSums), sums);
+  HashByDefinition(source + i, count - i, hash);
+}
+
 using RowRoutine = void (*)(PixelLayout, const std::uint16_t*, std::uint32_t*, int);
+using HashedRowRoutine = void (*)(PixelLayout, const std::uint16_t*, std::uint32_t*, int, ExpandHash&);
+using HashRoutine = void (*)(const std::uint16_t*, int, ExpandHash&);
 
 struct Kernel {
   RowRoutine routine;
   const char* name;
+  HashedRowRoutine hashed;
+  HashRoutine hashOnly;
 };
+
+constexpr Kernel kAvx2{RowAvx2, "avx2", RowAvx2Hashed, HashRowAvx2};
+constexpr Kernel kSse2{RowSse2, "sse2", RowSse2Hashed, HashRowSse2};
+constexpr Kernel kTable{RowByTable, "table", RowByTableHashed, HashByDefinition};
 
 Kernel BestKernel() {
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2")) return {RowAvx2, "avx2"};
-  if (__builtin_cpu_supports("sse2")) return {RowSse2, "sse2"};
-  return {RowByTable, "table"};
+  if (__builtin_cpu_supports("avx2")) return kAvx2;
+  if (__builtin_cpu_supports("sse2")) return kSse2;
+  return kTable;
 }
 
 Kernel& CurrentKernel() {
@@ -128,25 +266,73 @@ Kernel& CurrentKernel() {
   return kernel;
 }
 
+ExpandHash* activeHash = nullptr;
+
+std::uint64_t Mix(std::uint64_t x) {
+  x ^= x >> 30;
+  x *= 0xBF58476D1CE4E5B9ull;
+  x ^= x >> 27;
+  x *= 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
 }  // namespace
 
 std::uint32_t ExpandPixel(PixelLayout layout, std::uint16_t pixel) { return TableOf(layout)[pixel]; }
 
 void ExpandRow(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count) {
-  if (count > 0) CurrentKernel().routine(layout, source, target, count);
+  if (count <= 0) return;
+  if (activeHash == nullptr) {
+    CurrentKernel().routine(layout, source, target, count);
+    return;
+  }
+  activeHash->pixels += static_cast<std::uint64_t>(count);
+  ++activeHash->rows;
+  CurrentKernel().hashed(layout, source, target, count, *activeHash);
 }
 
 void ExpandRect(PixelLayout layout, const std::uint16_t* source, int sourcePitch, std::uint32_t* target,
                 int targetPitch, int width, int height) {
-  const RowRoutine routine = CurrentKernel().routine;
   if (width <= 0) return;
+  const Kernel& kernel = CurrentKernel();
   for (int y = 0; y < height; ++y) {
-    routine(layout, reinterpret_cast<const std::uint16_t*>(reinterpret_cast<const std::uint8_t*>(source) +
-                                                           static_cast<std::ptrdiff_t>(sourcePitch) * y),
-            reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(target) +
-                                             static_cast<std::ptrdiff_t>(targetPitch) * y),
-            width);
+    const auto* from = reinterpret_cast<const std::uint16_t*>(reinterpret_cast<const std::uint8_t*>(source) +
+                                                              static_cast<std::ptrdiff_t>(sourcePitch) * y);
+    auto* to = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(target) +
+                                                static_cast<std::ptrdiff_t>(targetPitch) * y);
+    if (activeHash == nullptr) {
+      kernel.routine(layout, from, to, width);
+    } else {
+      activeHash->pixels += static_cast<std::uint64_t>(width);
+      ++activeHash->rows;
+      kernel.hashed(layout, from, to, width, *activeHash);
+    }
   }
+}
+
+void SetExpandHash(ExpandHash* hash) { activeHash = hash; }
+
+void HashRow(const std::uint16_t* source, ExpandHash& hash, int count) {
+  if (count <= 0) return;
+  hash.pixels += static_cast<std::uint64_t>(count);
+  ++hash.rows;
+  CurrentKernel().hashOnly(source, count, hash);
+}
+
+void HashRect(const std::uint16_t* source, int sourcePitch, int width, int height, ExpandHash& hash) {
+  for (int y = 0; y < height; ++y) {
+    HashRow(reinterpret_cast<const std::uint16_t*>(reinterpret_cast<const std::uint8_t*>(source) +
+                                                   static_cast<std::ptrdiff_t>(sourcePitch) * y),
+            hash, width);
+  }
+}
+
+std::uint64_t HashValue(const ExpandHash& hash) {
+  std::uint64_t value = Mix(Mix(hash.pixels + 0x9E3779B97F4A7C15ull) ^ hash.rows);
+  for (int k = 0; k < 8; ++k) {
+    value = Mix(value ^ (static_cast<std::uint64_t>(hash.sum[k]) << 32 | hash.sumOfSums[k]));
+  }
+  return value;
 }
 
 const char* ExpandKernelName() { return CurrentKernel().name; }
@@ -156,11 +342,11 @@ void ForceExpandKernel(const char* name) {
   if (name == nullptr) {
     CurrentKernel() = best;
   } else if (std::strcmp(name, "avx2") == 0 && std::strcmp(best.name, "avx2") == 0) {
-    CurrentKernel() = {RowAvx2, "avx2"};
+    CurrentKernel() = kAvx2;
   } else if (std::strcmp(name, "sse2") == 0 && std::strcmp(best.name, "table") != 0) {
-    CurrentKernel() = {RowSse2, "sse2"};
+    CurrentKernel() = kSse2;
   } else if (std::strcmp(name, "table") == 0) {
-    CurrentKernel() = {RowByTable, "table"};
+    CurrentKernel() = kTable;
   }
 }
 

@@ -22,6 +22,26 @@ void ExpandRow(PixelLayout layout, const std::uint16_t* source, std::uint32_t* t
 void ExpandRect(PixelLayout layout, const std::uint16_t* source, int sourcePitch, std::uint32_t* target,
                 int targetPitch, int width, int height);
 
+// A running hash of the pixels the expansion reads, so that a recorded session can tell one
+// presented frame from another without a second pass over the frame. While one is set, every
+// ExpandRow and ExpandRect folds its source pixels into it as it expands them; HashRow does the
+// same fold without expanding, for a present that expands nothing. The fold, per row of `count`
+// pixels p[0..count): pixels are taken in blocks of 16 (the last block of a row padded with
+// zeros); for each block, sum[k] += p[2k] × W[2k] + p[2k+1] × W[2k+1] for k in 0..7, with the
+// pixels as signed 16-bit numbers, W sixteen fixed odd weights and all sums modulo 2^32; then
+// sumOfSums[k] += sum[k]. Every routine gives the same sums. One changed pixel always changes
+// them; HashValue mixes them, with the pixel and row counts, into one number.
+struct ExpandHash {
+  std::uint32_t sum[8] = {};
+  std::uint32_t sumOfSums[8] = {};
+  std::uint64_t pixels = 0;
+  std::uint64_t rows = 0;
+};
+void SetExpandHash(ExpandHash* hash);  // null: expansion only
+void HashRow(const std::uint16_t* source, ExpandHash& hash, int count);
+void HashRect(const std::uint16_t* source, int sourcePitch, int width, int height, ExpandHash& hash);
+std::uint64_t HashValue(const ExpandHash& hash);
+
 // Which row routine ExpandRow uses ("avx2", "sse2" or "table"), and a way to force the slower ones
 // so that tests can hold each against the table.
 const char* ExpandKernelName();
