@@ -5,9 +5,11 @@
 #include "base/debugger_internal.h"
 #include "engine/entry.h"
 #include "platform/driver.h"
+#include "platform/session/session.h"
 
 int main(int argc, char** argv) {
   vantor::detail::StartDebugLog();
+  vantor::platform::session::StartFromEnvironment();
   std::string commandLine;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) commandLine += ' ';
