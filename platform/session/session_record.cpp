@@ -10,6 +10,7 @@
 // expansion the driver runs anyway).
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "base/clock_internal.h"
 #include "platform/session/recording_format.h"
@@ -23,7 +24,7 @@ namespace {
 struct Recorder {
   bool running = false;
   WrappedDriver wrapped;
-  Writer writer;
+  std::unique_ptr<Writer> writer;
   std::string path;
   Frame current;
   bool frameOpen = false;  // `run` is being called for `current`
@@ -52,7 +53,7 @@ bool RecordTap(DeviceEventKind kind, HWND window, UINT message, WPARAM wParam, L
 }
 
 void CloseFrame(Recorder& r) {
-  r.writer.WriteFrame(r.current);
+  r.writer->WriteFrame(r.current);
   r.current = Frame{};
   r.frameOpen = false;
 }
@@ -73,13 +74,13 @@ void PumpEvents() {
 void NotePresent(std::uint64_t hash, const ShownRegion& region) {
   Recorder& r = TheRecorder();
   r.current.hashes.push_back(hash);
-  if (!r.writer.HasHeader() && region.buffer != nullptr) {
+  if (!r.writer->HasHeader() && region.buffer != nullptr) {
     r.header.width = region.width;
     r.header.height = region.height;
     r.header.redMask = region.buffer->redMask;
     r.header.greenMask = region.buffer->greenMask;
     r.header.blueMask = region.buffer->blueMask;
-    r.writer.WriteHeader(r.header);
+    r.writer->WriteHeader(r.header);
   }
 }
 
@@ -123,7 +124,8 @@ void FinishAtExit() { StopRecording(); }
 bool StartRecording(const std::string& path) {
   Recorder& r = TheRecorder();
   if (r.running) return false;
-  if (!r.writer.Open(path)) return false;
+  r.writer = std::make_unique<Writer>();
+  if (!r.writer->Open(path)) return false;
   r.running = true;
   r.path = path;
   r.current = Frame{};
@@ -151,8 +153,8 @@ void StopRecording() {
   detail::SetClockSource(nullptr);
   // A frame whose `run` has been called is whole; events after the last one lead to no frame.
   if (r.frameOpen) CloseFrame(r);
-  const std::uint32_t frames = r.writer.FramesWritten();
-  if (!r.writer.Finish()) std::fprintf(stderr, "vantor: the recording %s could not be written whole\n", r.path.c_str());
+  const std::uint32_t frames = r.writer->FramesWritten();
+  if (!r.writer->Finish()) std::fprintf(stderr, "vantor: the recording %s could not be written whole\n", r.path.c_str());
   else std::fprintf(stderr, "vantor: recorded %u frames to %s\n", frames, r.path.c_str());
   if (ActiveDriver().shutdown == &Shutdown) SetDriver(r.wrapped.inner);
 }
