@@ -4,9 +4,10 @@
 //
 // 1. The circle benchmark as it ships (800 x 500, 100 circles, unpaced, SDL's dummy video
 //    driver), each run in a child process, unrecorded and recorded (VANTOR_RECORD) in turns:
-//    N pairs, the order swapped every pair, each child doing 3 timed runs of 600 frames. Printed:
-//    the median frame time of each, their ratio, the time a recorded frame adds, and the
-//    recording's size per minute of play at 60 frames a second.
+//    N pairs, the order swapped every pair, each child doing 2 timed runs of 600 frames. Printed:
+//    the median frame time of each, their ratio, the median of the pairs' own ratios (a pair's
+//    two children ran close together, so share the machine's load), the time a recorded frame
+//    adds, and the recording's size per minute of play at 60 frames a second.
 // 2. One 800 x 500 frame through the 16-to-32-bit expansion: alone, with the frame hash folded
 //    in, and followed by a second pass that hashes the frame on its own, interleaved at random.
 // The load average is printed before and after.
@@ -100,7 +101,7 @@ class Collector : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.error_occurred || run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
-      microseconds[run.run_name.function_name] = run.GetAdjustedRealTime() / 1e3;  // reported in ns
+      microseconds[run.run_name.function_name] = run.GetAdjustedRealTime();  // in the unit asked for: us
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -114,7 +115,7 @@ int main(int argc, char** argv) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   if (IsDemoChild(argc, argv)) return RunDemoChild(argc, argv);
 
-  int pairs = 5;
+  int pairs = 12;
   std::vector<char*> rest{argv[0]};
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--pairs") == 0 && i + 1 < argc) pairs = std::max(1, std::atoi(argv[++i]));
@@ -125,11 +126,12 @@ int main(int argc, char** argv) {
   std::printf("load average before: %s\n", LoadAverage().c_str());
 
   DemoConfig config;
-  config.runs = 3;
-  std::vector<double> plain, recorded;
+  config.runs = 2;
+  std::vector<double> plain, recorded, pairRatios;
   std::uintmax_t bytes = 0;
   long frames = 0;
   for (int pair = 0; pair < pairs; ++pair) {
+    double pairUs[2] = {0, 0};  // unrecorded, recorded
     for (int turn = 0; turn < 2; ++turn) {
       const bool record = (turn == 0) == (pair % 2 == 1);
       if (record) setenv("VANTOR_RECORD", recording.c_str(), 1);
@@ -138,6 +140,7 @@ int main(int argc, char** argv) {
       const DemoResult result = RunDemoProcess(self, config);
       const std::vector<double> times = FrameTimes(result);
       (record ? recorded : plain).insert((record ? recorded : plain).end(), times.begin(), times.end());
+      pairUs[record ? 1 : 0] = Median(times);
       if (record) {
         std::error_code ignored;
         bytes = std::filesystem::file_size(recording, ignored);
@@ -146,6 +149,7 @@ int main(int argc, char** argv) {
         if (at != std::string::npos) frames = std::atol(result.log.c_str() + at + 9);
       }
     }
+    if (pairUs[0] > 0 && pairUs[1] > 0) pairRatios.push_back(pairUs[1] / pairUs[0]);
   }
   unsetenv("VANTOR_RECORD");
   std::remove(recording.c_str());
@@ -173,6 +177,7 @@ int main(int argc, char** argv) {
                 " frame\n",
                 recordedUs / plainUs, recordedUs / plainUs <= 1.10 ? "met" : "NOT met", recordedUs - plainUs,
                 (recordedUs - plainUs) / 16666.7 * 100);
+    std::printf("  median of the %zu pairs' own ratios: %.3f\n", pairRatios.size(), Median(pairRatios));
   }
   if (frames > 0) {
     const double perMinute = static_cast<double>(bytes) / static_cast<double>(frames) * 3600;
