@@ -153,6 +153,8 @@ void StopRecording() {
   detail::SetClockSource(nullptr);
   // A frame whose `run` has been called is whole; events after the last one lead to no frame.
   if (r.frameOpen) CloseFrame(r);
+  // A session that presented nothing still says which library made it.
+  if (!r.writer->HasHeader()) r.writer->WriteHeader(r.header);
   const std::uint32_t frames = r.writer->FramesWritten();
   if (!r.writer->Finish()) std::fprintf(stderr, "vantor: the recording %s could not be written whole\n", r.path.c_str());
   else std::fprintf(stderr, "vantor: recorded %u frames to %s\n", frames, r.path.c_str());

@@ -78,6 +78,7 @@ struct Game {
   int extraPresentAt = -1;
   int changedFrom = -1;
   int quitAt = -1;
+  bool present = true;
   int frames = 0;
   std::vector<int> spaceHeld;  // the frames in which the space key was held
 
@@ -100,7 +101,7 @@ struct Game {
                 if (changedFrom > 0 && frames >= changedFrom) Vantor.FillRectangle(30, 30, 30, 30, 255, 255, 255);
                 Vantor.UnlockBackBuffer();
               }
-              Vantor.ViewUpdate();
+              if (present) Vantor.ViewUpdate();
               if (frames == extraPresentAt) Vantor.ViewUpdate();
               if (frames == quitAt) Vantor.Quit();
             });
@@ -192,6 +193,20 @@ TEST_F(SessionTest, AReplayDeliversTheRecordedInputAndClockInPlaceOfTheDevices) 
   EXPECT_EQ(outcome_.message, "8 frames replayed, all matched (8 presents)");
   EXPECT_EQ(replayed.frames, 8);
   EXPECT_EQ(replayed.spaceHeld, (std::vector<int>{3, 4, 5})) << "the device's own keys must be ignored";
+}
+
+TEST_F(SessionTest, ASessionThatPresentsNothingStillSaysWhatMadeItAndReplays) {
+  Game recorded;
+  recorded.present = false;
+  const session::Recording recording = Record(recorded, 4);
+  EXPECT_EQ(recording.header.libraryVersion, session::LibraryVersion());
+  EXPECT_EQ(recording.header.width, 0);
+  ASSERT_EQ(recording.frames.size(), 4u);
+  EXPECT_TRUE(recording.frames[0].hashes.empty());
+  Game replayed;
+  replayed.present = false;
+  EXPECT_EQ(Replay(replayed), 0);
+  EXPECT_TRUE(outcome_.finished) << outcome_.message;
 }
 
 TEST_F(SessionTest, ClosingTheWindowStillWorksWhileReplaying) {
