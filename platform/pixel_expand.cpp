@@ -77,6 +77,17 @@ void HashByDefinition(const std::uint16_t* source, int count, ExpandHash& hash) 
   }
 }
 
+// A row's last block of fewer than 16 pixels, padded with zeros, for the vector folds: one
+// block's work instead of a pixel at a time.
+struct Block {
+  alignas(32) std::uint16_t pixels[16];
+};
+inline Block PaddedBlock(const std::uint16_t* source, int count) {
+  Block block{};
+  std::memcpy(block.pixels, source, static_cast<std::size_t>(count) * sizeof(std::uint16_t));
+  return block;
+}
+
 void RowByTableHashed(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count,
                       ExpandHash& hash) {
   RowByTable(layout, source, target, count);
@@ -131,6 +142,13 @@ struct Sse2Hash {
     sumsLow = _mm_add_epi32(sumsLow, sumLow);
     sumsHigh = _mm_add_epi32(sumsHigh, sumHigh);
   }
+  // The last, shorter block of a row, padded with zeros.
+  void AddPartial(const std::uint16_t* source, int count) {
+    if (count <= 0) return;
+    const Block block = PaddedBlock(source, count);
+    Add(_mm_load_si128(reinterpret_cast<const __m128i*>(block.pixels)),
+        _mm_load_si128(reinterpret_cast<const __m128i*>(block.pixels + 8)));
+  }
   void Store() {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(hash.sum), sumLow);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(hash.sum + 4), sumHigh);
@@ -151,9 +169,9 @@ void RowSse2Hashed(PixelLayout layout, const std::uint16_t* source, std::uint32_
     Expand8Sse2(fields, high, target + i + 8);
     fold.Add(low, high);
   }
+  fold.AddPartial(source + i, count - i);
   fold.Store();
   RowSse2(layout, source + i, target + i, count - i);
-  HashByDefinition(source + i, count - i, hash);
 }
 
 void HashRowSse2(const std::uint16_t* source, int count, ExpandHash& hash) {
@@ -163,8 +181,8 @@ void HashRowSse2(const std::uint16_t* source, int count, ExpandHash& hash) {
     fold.Add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i)),
              _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i + 8)));
   }
+  fold.AddPartial(source + i, count - i);
   fold.Store();
-  HashByDefinition(source + i, count - i, hash);
 }
 
 struct Avx2Fields {
@@ -218,10 +236,14 @@ __attribute__((target("avx2"))) void RowAvx2Hashed(PixelLayout layout, const std
     sum = _mm256_add_epi32(sum, _mm256_madd_epi16(p, weights));
     sums = _mm256_add_epi32(sums, sum);
   }
+  if (i < count) {
+    const __m256i p = _mm256_load_si256(reinterpret_cast<const __m256i*>(PaddedBlock(source + i, count - i).pixels));
+    sum = _mm256_add_epi32(sum, _mm256_madd_epi16(p, weights));
+    sums = _mm256_add_epi32(sums, sum);
+  }
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(hash.sum), sum);
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(hash.sumOfSums), sums);
   RowSse2(layout, source + i, target + i, count - i);
-  HashByDefinition(source + i, count - i, hash);
 }
 
 __attribute__((target("avx2"))) void HashRowAvx2(const std::uint16_t* source, int count, ExpandHash& hash) {
@@ -234,9 +256,13 @@ __attribute__((target("avx2"))) void HashRowAvx2(const std::uint16_t* source, in
                                                   weights));
     sums = _mm256_add_epi32(sums, sum);
   }
+  if (i < count) {
+    const __m256i p = _mm256_load_si256(reinterpret_cast<const __m256i*>(PaddedBlock(source + i, count - i).pixels));
+    sum = _mm256_add_epi32(sum, _mm256_madd_epi16(p, weights));
+    sums = _mm256_add_epi32(sums, sum);
+  }
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(hash.sum), sum);
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(hash.sumOfSums), sums);
-  HashByDefinition(source + i, count - i, hash);
 }
 
 using RowRoutine = void (*)(PixelLayout, const std::uint16_t*, std::uint32_t*, int);
