@@ -61,19 +61,12 @@ void RowByTable(PixelLayout layout, const std::uint16_t* source, std::uint32_t* 
   for (int i = 0; i < count; ++i) target[i] = table[source[i]];
 }
 
-// The hash's weights: sixteen odd numbers below 2^15, one per pixel of a block.
-alignas(32) constexpr std::int16_t kWeights[16] = {0x2F1B, 0x4A95, 0x1C63, 0x7D2D, 0x3B47, 0x6E09, 0x15B1, 0x58F3,
-                                                   0x0C3D, 0x63A7, 0x2651, 0x71E5, 0x4499, 0x1F7B, 0x5A2F, 0x3605};
-
 // The fold of `count` pixels, starting at a block boundary, by its definition (pixel_expand.h).
 void HashByDefinition(const std::uint16_t* source, int count, ExpandHash& hash) {
   for (int start = 0; start < count; start += 16) {
     const int n = count - start < 16 ? count - start : 16;
-    for (int j = 0; j < n; ++j) {
-      const auto pixel = static_cast<std::int32_t>(static_cast<std::int16_t>(source[start + j]));
-      hash.sum[j / 2] += static_cast<std::uint32_t>(pixel * kWeights[j]);
-    }
-    for (int k = 0; k < 8; ++k) hash.sumOfSums[k] += hash.sum[k];
+    for (int j = 0; j < n; ++j) hash.sum[j] = static_cast<std::uint16_t>(hash.sum[j] + source[start + j]);
+    for (int j = 0; j < 16; ++j) hash.sumOfSums[j] = static_cast<std::uint16_t>(hash.sumOfSums[j] + hash.sum[j]);
   }
 }
 
@@ -124,23 +117,21 @@ void RowSse2(PixelLayout layout, const std::uint16_t* source, std::uint32_t* tar
   RowByTable(layout, source + i, target + i, count - i);
 }
 
-// The hash's blocks of 16 as two halves of 8: the first half feeds sum[0..3], the second sum[4..7].
+// The hash's blocks of 16 as two halves of 8: the first half feeds sum[0..7], the second sum[8..15].
 struct Sse2Hash {
-  __m128i weightsLow = _mm_load_si128(reinterpret_cast<const __m128i*>(kWeights));
-  __m128i weightsHigh = _mm_load_si128(reinterpret_cast<const __m128i*>(kWeights + 8));
   __m128i sumLow, sumHigh, sumsLow, sumsHigh;
   ExpandHash& hash;
   explicit Sse2Hash(ExpandHash& into)
       : sumLow(_mm_loadu_si128(reinterpret_cast<const __m128i*>(into.sum))),
-        sumHigh(_mm_loadu_si128(reinterpret_cast<const __m128i*>(into.sum + 4))),
+        sumHigh(_mm_loadu_si128(reinterpret_cast<const __m128i*>(into.sum + 8))),
         sumsLow(_mm_loadu_si128(reinterpret_cast<const __m128i*>(into.sumOfSums))),
-        sumsHigh(_mm_loadu_si128(reinterpret_cast<const __m128i*>(into.sumOfSums + 4))),
+        sumsHigh(_mm_loadu_si128(reinterpret_cast<const __m128i*>(into.sumOfSums + 8))),
         hash(into) {}
   void Add(__m128i low, __m128i high) {
-    sumLow = _mm_add_epi32(sumLow, _mm_madd_epi16(low, weightsLow));
-    sumHigh = _mm_add_epi32(sumHigh, _mm_madd_epi16(high, weightsHigh));
-    sumsLow = _mm_add_epi32(sumsLow, sumLow);
-    sumsHigh = _mm_add_epi32(sumsHigh, sumHigh);
+    sumLow = _mm_add_epi16(sumLow, low);
+    sumHigh = _mm_add_epi16(sumHigh, high);
+    sumsLow = _mm_add_epi16(sumsLow, sumLow);
+    sumsHigh = _mm_add_epi16(sumsHigh, sumHigh);
   }
   // The last, shorter block of a row, padded with zeros.
   void AddPartial(const std::uint16_t* source, int count) {
@@ -151,9 +142,9 @@ struct Sse2Hash {
   }
   void Store() {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(hash.sum), sumLow);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(hash.sum + 4), sumHigh);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(hash.sum + 8), sumHigh);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(hash.sumOfSums), sumsLow);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(hash.sumOfSums + 4), sumsHigh);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(hash.sumOfSums + 8), sumsHigh);
   }
 };
 
@@ -222,24 +213,24 @@ __attribute__((target("avx2"))) void RowAvx2(PixelLayout layout, const std::uint
   RowSse2(layout, source + i, target + i, count - i);
 }
 
-// One block of 16 is one register: madd gives the eight pair sums in order.
+// One block of 16 is one register, one lane a pixel: two adds, no multiply (the expansion's
+// multiplies already keep the multiplier busy).
 __attribute__((target("avx2"))) void RowAvx2Hashed(PixelLayout layout, const std::uint16_t* source,
                                                    std::uint32_t* target, int count, ExpandHash& hash) {
   const Avx2Fields fields = MakeAvx2Fields(RecipeOf(layout));
-  const __m256i weights = _mm256_load_si256(reinterpret_cast<const __m256i*>(kWeights));
   __m256i sum = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hash.sum));
   __m256i sums = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hash.sumOfSums));
   int i = 0;
   for (; i + 16 <= count; i += 16) {
     const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
     Expand16Avx2(fields, p, target + i);
-    sum = _mm256_add_epi32(sum, _mm256_madd_epi16(p, weights));
-    sums = _mm256_add_epi32(sums, sum);
+    sum = _mm256_add_epi16(sum, p);
+    sums = _mm256_add_epi16(sums, sum);
   }
   if (i < count) {
     const __m256i p = _mm256_load_si256(reinterpret_cast<const __m256i*>(PaddedBlock(source + i, count - i).pixels));
-    sum = _mm256_add_epi32(sum, _mm256_madd_epi16(p, weights));
-    sums = _mm256_add_epi32(sums, sum);
+    sum = _mm256_add_epi16(sum, p);
+    sums = _mm256_add_epi16(sums, sum);
   }
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(hash.sum), sum);
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(hash.sumOfSums), sums);
@@ -247,19 +238,17 @@ __attribute__((target("avx2"))) void RowAvx2Hashed(PixelLayout layout, const std
 }
 
 __attribute__((target("avx2"))) void HashRowAvx2(const std::uint16_t* source, int count, ExpandHash& hash) {
-  const __m256i weights = _mm256_load_si256(reinterpret_cast<const __m256i*>(kWeights));
   __m256i sum = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hash.sum));
   __m256i sums = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hash.sumOfSums));
   int i = 0;
   for (; i + 16 <= count; i += 16) {
-    sum = _mm256_add_epi32(sum, _mm256_madd_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i)),
-                                                  weights));
-    sums = _mm256_add_epi32(sums, sum);
+    sum = _mm256_add_epi16(sum, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i)));
+    sums = _mm256_add_epi16(sums, sum);
   }
   if (i < count) {
     const __m256i p = _mm256_load_si256(reinterpret_cast<const __m256i*>(PaddedBlock(source + i, count - i).pixels));
-    sum = _mm256_add_epi32(sum, _mm256_madd_epi16(p, weights));
-    sums = _mm256_add_epi32(sums, sum);
+    sum = _mm256_add_epi16(sum, p);
+    sums = _mm256_add_epi16(sums, sum);
   }
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(hash.sum), sum);
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(hash.sumOfSums), sums);
@@ -355,8 +344,9 @@ void HashRect(const std::uint16_t* source, int sourcePitch, int width, int heigh
 
 std::uint64_t HashValue(const ExpandHash& hash) {
   std::uint64_t value = Mix(Mix(hash.pixels + 0x9E3779B97F4A7C15ull) ^ hash.rows);
-  for (int k = 0; k < 8; ++k) {
-    value = Mix(value ^ (static_cast<std::uint64_t>(hash.sum[k]) << 32 | hash.sumOfSums[k]));
+  for (int k = 0; k < 16; k += 2) {
+    value = Mix(value ^ (static_cast<std::uint64_t>(hash.sum[k]) << 48 | static_cast<std::uint64_t>(hash.sum[k + 1]) << 32 |
+                         static_cast<std::uint64_t>(hash.sumOfSums[k]) << 16 | hash.sumOfSums[k + 1]));
   }
   return value;
 }

@@ -27,13 +27,13 @@ void ExpandRect(PixelLayout layout, const std::uint16_t* source, int sourcePitch
 // ExpandRow and ExpandRect folds its source pixels into it as it expands them; HashRow does the
 // same fold without expanding, for a present that expands nothing. The fold, per row of `count`
 // pixels p[0..count): pixels are taken in blocks of 16 (the last block of a row padded with
-// zeros); for each block, sum[k] += p[2k] × W[2k] + p[2k+1] × W[2k+1] for k in 0..7, with the
-// pixels as signed 16-bit numbers, W sixteen fixed odd weights and all sums modulo 2^32; then
-// sumOfSums[k] += sum[k]. Every routine gives the same sums. One changed pixel always changes
-// them; HashValue mixes them, with the pixel and row counts, into one number.
+// zeros); for each block, sum[j] += p[j] for j in 0..15, then sumOfSums[j] += sum[j], all modulo
+// 2^16. So each pixel counts by its place in its block and by how many blocks follow it; one
+// changed pixel always changes the sums, and every routine gives the same sums. HashValue mixes
+// them, with the pixel and row counts, into one number.
 struct ExpandHash {
-  std::uint32_t sum[8] = {};
-  std::uint32_t sumOfSums[8] = {};
+  std::uint16_t sum[16] = {};
+  std::uint16_t sumOfSums[16] = {};
   std::uint64_t pixels = 0;
   std::uint64_t rows = 0;
 };

@@ -96,7 +96,7 @@ TEST_P(ExpandKernelTest, HashesAsTheTableDoesWhileExpandingTheSame) {
     EXPECT_EQ(hashed.pixels, static_cast<std::uint64_t>(2 * length));
     EXPECT_EQ(HashValue(hashed), HashValue(byTable)) << kernel << ", length " << length;
     EXPECT_EQ(HashValue(hashOnly), HashValue(byTable)) << kernel << " HashRow, length " << length;
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < 16; ++k) {
       EXPECT_EQ(hashed.sum[k], byTable.sum[k]) << kernel << ", length " << length << ", lane " << k;
       EXPECT_EQ(hashed.sumOfSums[k], byTable.sumOfSums[k]) << kernel << ", length " << length << ", lane " << k;
     }
