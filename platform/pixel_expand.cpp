@@ -61,17 +61,37 @@ void RowByTable(PixelLayout layout, const std::uint16_t* source, std::uint32_t* 
   for (int i = 0; i < count; ++i) target[i] = table[source[i]];
 }
 
-// The fold of `count` pixels, starting at a block boundary, by its definition (pixel_expand.h).
-void HashByDefinition(const std::uint16_t* source, int count, ExpandHash& hash) {
-  for (int start = 0; start < count; start += 16) {
-    const int n = count - start < 16 ? count - start : 16;
-    for (int j = 0; j < n; ++j) hash.sum[j] = static_cast<std::uint16_t>(hash.sum[j] + source[start + j]);
-    for (int j = 0; j < 16; ++j) hash.sumOfSums[j] = static_cast<std::uint16_t>(hash.sumOfSums[j] + hash.sum[j]);
-  }
+// A row's last block of fewer than 16 pixels is the row's last 16 pixels with those already
+// folded masked off, so the vector folds take it with one load; a row shorter than 16 pixels is
+// its pixels padded with zeros. kTailMask + r gives a mask of 16 lanes whose last r are set.
+alignas(32) constexpr std::uint16_t kTailMask[32] = {0,      0,      0,      0,      0,      0,      0,      0,
+                                                     0,      0,      0,      0,      0,      0,      0,      0,
+                                                     0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
+                                                     0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+
+void FoldBlock(const std::uint16_t (&block)[16], ExpandHash& hash) {
+  for (int j = 0; j < 16; ++j) hash.sum[j] = static_cast<std::uint16_t>(hash.sum[j] + block[j]);
+  for (int j = 0; j < 16; ++j) hash.sumOfSums[j] = static_cast<std::uint16_t>(hash.sumOfSums[j] + hash.sum[j]);
 }
 
-// A row's last block of fewer than 16 pixels, padded with zeros, for the vector folds: one
-// block's work instead of a pixel at a time.
+// The fold of one row of `count` pixels, by its definition (pixel_expand.h).
+void HashByDefinition(const std::uint16_t* source, int count, ExpandHash& hash) {
+  const int whole = count / 16 * 16;
+  std::uint16_t block[16];
+  for (int start = 0; start < whole; start += 16) {
+    for (int j = 0; j < 16; ++j) block[j] = source[start + j];
+    FoldBlock(block, hash);
+  }
+  const int rest = count - whole;
+  if (rest == 0) return;
+  for (int j = 0; j < 16; ++j) {
+    if (count >= 16) block[j] = static_cast<std::uint16_t>(source[count - 16 + j] & kTailMask[rest + j]);
+    else block[j] = j < count ? source[j] : 0;
+  }
+  FoldBlock(block, hash);
+}
+
+// A row shorter than one block, padded with zeros.
 struct Block {
   alignas(32) std::uint16_t pixels[16];
 };
@@ -133,12 +153,20 @@ struct Sse2Hash {
     sumsLow = _mm_add_epi16(sumsLow, sumLow);
     sumsHigh = _mm_add_epi16(sumsHigh, sumHigh);
   }
-  // The last, shorter block of a row, padded with zeros.
-  void AddPartial(const std::uint16_t* source, int count) {
-    if (count <= 0) return;
-    const Block block = PaddedBlock(source, count);
-    Add(_mm_load_si128(reinterpret_cast<const __m128i*>(block.pixels)),
-        _mm_load_si128(reinterpret_cast<const __m128i*>(block.pixels + 8)));
+  // The row's last, shorter block, after `folded` of its `count` pixels.
+  void AddPartial(const std::uint16_t* row, int count, int folded) {
+    const int rest = count - folded;
+    if (rest <= 0) return;
+    if (count < 16) {
+      const Block block = PaddedBlock(row, count);
+      Add(_mm_load_si128(reinterpret_cast<const __m128i*>(block.pixels)),
+          _mm_load_si128(reinterpret_cast<const __m128i*>(block.pixels + 8)));
+      return;
+    }
+    Add(_mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + count - 16)),
+                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(kTailMask + rest))),
+        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + count - 8)),
+                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(kTailMask + rest + 8))));
   }
   void Store() {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(hash.sum), sumLow);
@@ -160,7 +188,7 @@ void RowSse2Hashed(PixelLayout layout, const std::uint16_t* source, std::uint32_
     Expand8Sse2(fields, high, target + i + 8);
     fold.Add(low, high);
   }
-  fold.AddPartial(source + i, count - i);
+  fold.AddPartial(source, count, i);
   fold.Store();
   RowSse2(layout, source + i, target + i, count - i);
 }
@@ -172,7 +200,7 @@ void HashRowSse2(const std::uint16_t* source, int count, ExpandHash& hash) {
     fold.Add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i)),
              _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i + 8)));
   }
-  fold.AddPartial(source + i, count - i);
+  fold.AddPartial(source, count, i);
   fold.Store();
 }
 
@@ -213,6 +241,12 @@ __attribute__((target("avx2"))) void RowAvx2(PixelLayout layout, const std::uint
   RowSse2(layout, source + i, target + i, count - i);
 }
 
+__attribute__((target("avx2"))) inline __m256i LastBlockAvx2(const std::uint16_t* row, int count, int rest) {
+  if (count < 16) return _mm256_load_si256(reinterpret_cast<const __m256i*>(PaddedBlock(row, count).pixels));
+  return _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + count - 16)),
+                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kTailMask + rest)));
+}
+
 // One block of 16 is one register, one lane a pixel: two adds, no multiply (the expansion's
 // multiplies already keep the multiplier busy).
 __attribute__((target("avx2"))) void RowAvx2Hashed(PixelLayout layout, const std::uint16_t* source,
@@ -228,7 +262,7 @@ __attribute__((target("avx2"))) void RowAvx2Hashed(PixelLayout layout, const std
     sums = _mm256_add_epi16(sums, sum);
   }
   if (i < count) {
-    const __m256i p = _mm256_load_si256(reinterpret_cast<const __m256i*>(PaddedBlock(source + i, count - i).pixels));
+    const __m256i p = LastBlockAvx2(source, count, count - i);
     sum = _mm256_add_epi16(sum, p);
     sums = _mm256_add_epi16(sums, sum);
   }
@@ -246,7 +280,7 @@ __attribute__((target("avx2"))) void HashRowAvx2(const std::uint16_t* source, in
     sums = _mm256_add_epi16(sums, sum);
   }
   if (i < count) {
-    const __m256i p = _mm256_load_si256(reinterpret_cast<const __m256i*>(PaddedBlock(source + i, count - i).pixels));
+    const __m256i p = LastBlockAvx2(source, count, count - i);
     sum = _mm256_add_epi16(sum, p);
     sums = _mm256_add_epi16(sums, sum);
   }

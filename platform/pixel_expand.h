@@ -26,8 +26,9 @@ void ExpandRect(PixelLayout layout, const std::uint16_t* source, int sourcePitch
 // presented frame from another without a second pass over the frame. While one is set, every
 // ExpandRow and ExpandRect folds its source pixels into it as it expands them; HashRow does the
 // same fold without expanding, for a present that expands nothing. The fold, per row of `count`
-// pixels p[0..count): pixels are taken in blocks of 16 (the last block of a row padded with
-// zeros); for each block, sum[j] += p[j] for j in 0..15, then sumOfSums[j] += sum[j], all modulo
+// pixels p[0..count): pixels are taken in blocks of 16; a row's last block of r < 16 pixels is
+// the row's last 16 pixels with the first 16 - r (already folded) set to 0, and a row shorter
+// than 16 pixels is padded with zeros after its pixels; for each block, sum[j] += p[j] for j in 0..15, then sumOfSums[j] += sum[j], all modulo
 // 2^16. So each pixel counts by its place in its block and by how many blocks follow it; one
 // changed pixel always changes the sums, and every routine gives the same sums. HashValue mixes
 // them, with the pixel and row counts, into one number.
