@@ -10,6 +10,7 @@
 #include "engine/entry.h"
 #include "engine/entry_internal.h"
 #include "platform/driver.h"
+#include "platform/session/session.h"
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
@@ -33,6 +34,7 @@ void BrowserFrame() {
 
 int main(int argc, char** argv) {
   vantor::detail::StartDebugLog();
+  vantor::platform::session::StartFromEnvironment();
   std::string commandLine;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) commandLine += ' ';

@@ -206,25 +206,244 @@ void RowWasm(PixelLayout layout, const std::uint16_t* source, std::uint32_t* tar
 #endif
 
 using RowRoutine = void (*)(PixelLayout, const std::uint16_t*, std::uint32_t*, int);
+using HashedRowRoutine = void (*)(PixelLayout, const std::uint16_t*, std::uint32_t*, int, ExpandHash&);
+using HashRoutine = void (*)(const std::uint16_t*, int, ExpandHash&);
+
+// The frame hash (pixel_expand.h) folded in while a row is expanded.
+// A row's last block of fewer than 16 pixels is the row's last 16 pixels with those already
+// folded masked off, so the vector folds take it with one load; a row shorter than 16 pixels is
+// its pixels padded with zeros. kTailMask + r gives a mask of 16 lanes whose last r are set.
+alignas(32) constexpr std::uint16_t kTailMask[32] = {0,      0,      0,      0,      0,      0,      0,      0,
+                                                     0,      0,      0,      0,      0,      0,      0,      0,
+                                                     0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
+                                                     0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+
+void FoldBlock(const std::uint16_t (&block)[16], ExpandHash& hash) {
+  for (int j = 0; j < 16; ++j) hash.sum[j] = static_cast<std::uint16_t>(hash.sum[j] + block[j]);
+  for (int j = 0; j < 16; ++j) hash.sumOfSums[j] = static_cast<std::uint16_t>(hash.sumOfSums[j] + hash.sum[j]);
+}
+
+// The fold of one row of `count` pixels, by its definition (pixel_expand.h).
+void HashByDefinition(const std::uint16_t* source, int count, ExpandHash& hash) {
+  const int whole = count / 16 * 16;
+  std::uint16_t block[16];
+  for (int start = 0; start < whole; start += 16) {
+    for (int j = 0; j < 16; ++j) block[j] = source[start + j];
+    FoldBlock(block, hash);
+  }
+  const int rest = count - whole;
+  if (rest == 0) return;
+  for (int j = 0; j < 16; ++j) {
+    if (count >= 16) block[j] = static_cast<std::uint16_t>(source[count - 16 + j] & kTailMask[rest + j]);
+    else block[j] = j < count ? source[j] : 0;
+  }
+  FoldBlock(block, hash);
+}
+
+// A row shorter than one block, padded with zeros.
+struct Block {
+  alignas(32) std::uint16_t pixels[16];
+};
+inline Block PaddedBlock(const std::uint16_t* source, int count) {
+  Block block{};
+  std::memcpy(block.pixels, source, static_cast<std::size_t>(count) * sizeof(std::uint16_t));
+  return block;
+}
+
+// A routine without a fused fold: the row expanded, then folded while it is still in the cache.
+template <RowRoutine Routine>
+void RowThenHash(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count,
+                 ExpandHash& hash) {
+  Routine(layout, source, target, count);
+  HashByDefinition(source, count, hash);
+}
+
+#if defined(VANTOR_EXPAND_AVX2)
+// The desktop's vector routines fold the pixels they have loaded for the expansion.
+struct Sse2Fields {
+  __m128i redMask, greenMask, redScale, greenScale, blueScale, alpha;
+  explicit Sse2Fields(const Recipe& recipe)
+      : redMask(_mm_set1_epi16(static_cast<short>(recipe.redMask))),
+        greenMask(_mm_set1_epi16(static_cast<short>(recipe.greenMask))),
+        redScale(_mm_set1_epi16(static_cast<short>(recipe.redScale))),
+        greenScale(_mm_set1_epi16(static_cast<short>(recipe.greenScale))),
+        blueScale(_mm_set1_epi16(static_cast<short>(recipe.blueScale))),
+        alpha(_mm_set1_epi16(static_cast<short>(0xFF00))) {}
+};
+
+inline void Expand8Sse2(const Sse2Fields& f, __m128i p, std::uint32_t* target) {
+  const __m128i red = _mm_mulhi_epu16(_mm_and_si128(p, f.redMask), f.redScale);
+  const __m128i green = _mm_mulhi_epu16(_mm_and_si128(p, f.greenMask), f.greenScale);
+  const __m128i blue = _mm_mulhi_epu16(_mm_slli_epi16(p, 11), f.blueScale);
+  const __m128i greenBlue = _mm_or_si128(blue, _mm_slli_epi16(green, 8));
+  const __m128i alphaRed = _mm_or_si128(red, f.alpha);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(target), _mm_unpacklo_epi16(greenBlue, alphaRed));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(target + 4), _mm_unpackhi_epi16(greenBlue, alphaRed));
+}
+
+// The hash's blocks of 16 as two halves of 8: the first half feeds sum[0..7], the second sum[8..15].
+struct Sse2Hash {
+  __m128i sumLow, sumHigh, sumsLow, sumsHigh;
+  ExpandHash& hash;
+  explicit Sse2Hash(ExpandHash& into)
+      : sumLow(_mm_loadu_si128(reinterpret_cast<const __m128i*>(into.sum))),
+        sumHigh(_mm_loadu_si128(reinterpret_cast<const __m128i*>(into.sum + 8))),
+        sumsLow(_mm_loadu_si128(reinterpret_cast<const __m128i*>(into.sumOfSums))),
+        sumsHigh(_mm_loadu_si128(reinterpret_cast<const __m128i*>(into.sumOfSums + 8))),
+        hash(into) {}
+  void Add(__m128i low, __m128i high) {
+    sumLow = _mm_add_epi16(sumLow, low);
+    sumHigh = _mm_add_epi16(sumHigh, high);
+    sumsLow = _mm_add_epi16(sumsLow, sumLow);
+    sumsHigh = _mm_add_epi16(sumsHigh, sumHigh);
+  }
+  // The row's last, shorter block, after `folded` of its `count` pixels.
+  void AddPartial(const std::uint16_t* row, int count, int folded) {
+    const int rest = count - folded;
+    if (rest <= 0) return;
+    if (count < 16) {
+      const Block block = PaddedBlock(row, count);
+      Add(_mm_load_si128(reinterpret_cast<const __m128i*>(block.pixels)),
+          _mm_load_si128(reinterpret_cast<const __m128i*>(block.pixels + 8)));
+      return;
+    }
+    Add(_mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + count - 16)),
+                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(kTailMask + rest))),
+        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + count - 8)),
+                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(kTailMask + rest + 8))));
+  }
+  void Store() {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(hash.sum), sumLow);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(hash.sum + 8), sumHigh);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(hash.sumOfSums), sumsLow);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(hash.sumOfSums + 8), sumsHigh);
+  }
+};
+
+void RowSse2Hashed(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count,
+                   ExpandHash& hash) {
+  const Sse2Fields fields(RecipeOf(layout));
+  Sse2Hash fold(hash);
+  int i = 0;
+  for (; i + 16 <= count; i += 16) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i + 8));
+    Expand8Sse2(fields, low, target + i);
+    Expand8Sse2(fields, high, target + i + 8);
+    fold.Add(low, high);
+  }
+  fold.AddPartial(source, count, i);
+  fold.Store();
+  RowSse2<false>(layout, source + i, target + i, count - i);
+}
+
+void HashRowSse2(const std::uint16_t* source, int count, ExpandHash& hash) {
+  Sse2Hash fold(hash);
+  int i = 0;
+  for (; i + 16 <= count; i += 16) {
+    fold.Add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i)),
+             _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i + 8)));
+  }
+  fold.AddPartial(source, count, i);
+  fold.Store();
+}
+
+struct Avx2Fields {
+  __m256i redMask, greenMask, redScale, greenScale, blueScale, alpha;
+};
+
+__attribute__((target("avx2"))) inline Avx2Fields MakeAvx2Fields(const Recipe& recipe) {
+  return Avx2Fields{_mm256_set1_epi16(static_cast<short>(recipe.redMask)),
+                    _mm256_set1_epi16(static_cast<short>(recipe.greenMask)),
+                    _mm256_set1_epi16(static_cast<short>(recipe.redScale)),
+                    _mm256_set1_epi16(static_cast<short>(recipe.greenScale)),
+                    _mm256_set1_epi16(static_cast<short>(recipe.blueScale)),
+                    _mm256_set1_epi16(static_cast<short>(0xFF00))};
+}
+
+__attribute__((target("avx2"), always_inline)) inline void Expand16Avx2(const Avx2Fields& f, __m256i p,
+                                                                       std::uint32_t* target) {
+  const __m256i red = _mm256_mulhi_epu16(_mm256_and_si256(p, f.redMask), f.redScale);
+  const __m256i green = _mm256_mulhi_epu16(_mm256_and_si256(p, f.greenMask), f.greenScale);
+  const __m256i blue = _mm256_mulhi_epu16(_mm256_slli_epi16(p, 11), f.blueScale);
+  const __m256i greenBlue = _mm256_or_si256(blue, _mm256_slli_epi16(green, 8));
+  const __m256i alphaRed = _mm256_or_si256(red, f.alpha);
+  // The unpacks work inside each 128-bit half; the permutes put the pixels back in order.
+  const __m256i low = _mm256_unpacklo_epi16(greenBlue, alphaRed);
+  const __m256i high = _mm256_unpackhi_epi16(greenBlue, alphaRed);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(target), _mm256_permute2x128_si256(low, high, 0x20));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + 8), _mm256_permute2x128_si256(low, high, 0x31));
+}
+
+__attribute__((target("avx2"))) inline __m256i LastBlockAvx2(const std::uint16_t* row, int count, int rest) {
+  if (count < 16) return _mm256_load_si256(reinterpret_cast<const __m256i*>(PaddedBlock(row, count).pixels));
+  return _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + count - 16)),
+                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kTailMask + rest)));
+}
+
+// One block of 16 is one register, one lane a pixel: two adds, no multiply (the expansion's
+// multiplies already keep the multiplier busy).
+__attribute__((target("avx2"))) void RowAvx2Hashed(PixelLayout layout, const std::uint16_t* source,
+                                                   std::uint32_t* target, int count, ExpandHash& hash) {
+  const Avx2Fields fields = MakeAvx2Fields(RecipeOf(layout));
+  __m256i sum = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hash.sum));
+  __m256i sums = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hash.sumOfSums));
+  int i = 0;
+  for (; i + 16 <= count; i += 16) {
+    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
+    Expand16Avx2(fields, p, target + i);
+    sum = _mm256_add_epi16(sum, p);
+    sums = _mm256_add_epi16(sums, sum);
+  }
+  if (i < count) {
+    const __m256i p = LastBlockAvx2(source, count, count - i);
+    sum = _mm256_add_epi16(sum, p);
+    sums = _mm256_add_epi16(sums, sum);
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(hash.sum), sum);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(hash.sumOfSums), sums);
+  RowSse2<false>(layout, source + i, target + i, count - i);
+}
+
+__attribute__((target("avx2"))) void HashRowAvx2(const std::uint16_t* source, int count, ExpandHash& hash) {
+  __m256i sum = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hash.sum));
+  __m256i sums = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hash.sumOfSums));
+  int i = 0;
+  for (; i + 16 <= count; i += 16) {
+    sum = _mm256_add_epi16(sum, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i)));
+    sums = _mm256_add_epi16(sums, sum);
+  }
+  if (i < count) {
+    const __m256i p = LastBlockAvx2(source, count, count - i);
+    sum = _mm256_add_epi16(sum, p);
+    sums = _mm256_add_epi16(sums, sum);
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(hash.sum), sum);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(hash.sumOfSums), sums);
+}
+
+#endif
 
 struct Kernel {
   RowRoutine routine;  // 0xAARRGGBB
   const char* name;
   RowRoutine rgba = nullptr;  // bytes R, G, B, A
+  HashedRowRoutine hashed = nullptr;  // routine, folding the row into a frame hash
+  HashRoutine hashOnly = HashByDefinition;
 };
 
-constexpr Kernel kTableKernel{RowByTable<false>, "table", RowByTable<true>};
-constexpr Kernel kBytePairKernel{RowByBytePair<false>, "byte-pair", RowByBytePair<true>};
+constexpr Kernel kTableKernel{RowByTable<false>, "table", RowByTable<true>, RowThenHash<RowByTable<false>>};
+constexpr Kernel kBytePairKernel{RowByBytePair<false>, "byte-pair", RowByBytePair<true>,
+                                 RowThenHash<RowByBytePair<false>>};
 #if defined(VANTOR_EXPAND_WASM)
-constexpr Kernel kVectorKernel{RowWasm<false>, "simd128", RowWasm<true>};
+constexpr Kernel kVectorKernel{RowWasm<false>, "simd128", RowWasm<true>, RowThenHash<RowWasm<false>>};
 #define VANTOR_EXPAND_VECTORS 1
 #elif defined(VANTOR_EXPAND_VECTORS)
-constexpr Kernel kVectorKernel{RowSse2<false>, "sse2", RowSse2<true>};
+constexpr Kernel kVectorKernel{RowSse2<false>, "sse2", RowSse2<true>, RowSse2Hashed, HashRowSse2};
 #endif
 #if defined(VANTOR_EXPAND_AVX2)
-constexpr Kernel kAvx2Kernel{RowAvx2<false>, "avx2", RowAvx2<true>};
+constexpr Kernel kAvx2Kernel{RowAvx2<false>, "avx2", RowAvx2<true>, RowAvx2Hashed, HashRowAvx2};
 #endif
-
 Kernel BestKernel() {
 #if defined(__EMSCRIPTEN__)
 #if defined(VANTOR_EXPAND_WASM)
@@ -248,6 +467,16 @@ Kernel& CurrentKernel() {
   return kernel;
 }
 
+ExpandHash* activeHash = nullptr;
+
+std::uint64_t Mix(std::uint64_t x) {
+  x ^= x >> 30;
+  x *= 0xBF58476D1CE4E5B9ull;
+  x ^= x >> 27;
+  x *= 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
 }  // namespace
 
 std::uint32_t ExpandPixel(PixelLayout layout, std::uint16_t pixel) { return TableOf<false>(layout)[pixel]; }
@@ -255,20 +484,40 @@ std::uint32_t ExpandPixel(PixelLayout layout, std::uint16_t pixel) { return Tabl
 std::uint32_t ExpandPixelRgba(PixelLayout layout, std::uint16_t pixel) { return TableOf<true>(layout)[pixel]; }
 
 void ExpandRow(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count) {
-  if (count > 0) CurrentKernel().routine(layout, source, target, count);
+  if (count <= 0) return;
+  if (activeHash == nullptr) {
+    CurrentKernel().routine(layout, source, target, count);
+    return;
+  }
+  activeHash->pixels += static_cast<std::uint64_t>(count);
+  ++activeHash->rows;
+  CurrentKernel().hashed(layout, source, target, count, *activeHash);
 }
 
 namespace {
 
-void ExpandRectWith(RowRoutine routine, PixelLayout layout, const std::uint16_t* source, int sourcePitch,
-                    std::uint32_t* target, int targetPitch, int width, int height) {
+// Rows through `routine`; while a frame hash is set, through `hashed` instead (or `routine` and
+// the kernel's plain fold, for the canvas' byte order, which has no fused routine).
+void ExpandRectWith(RowRoutine routine, HashedRowRoutine hashed, PixelLayout layout, const std::uint16_t* source,
+                    int sourcePitch, std::uint32_t* target, int targetPitch, int width, int height) {
   if (width <= 0) return;
   for (int y = 0; y < height; ++y) {
-    routine(layout, reinterpret_cast<const std::uint16_t*>(reinterpret_cast<const std::uint8_t*>(source) +
-                                                           static_cast<std::ptrdiff_t>(sourcePitch) * y),
-            reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(target) +
-                                             static_cast<std::ptrdiff_t>(targetPitch) * y),
-            width);
+    const auto* from = reinterpret_cast<const std::uint16_t*>(reinterpret_cast<const std::uint8_t*>(source) +
+                                                              static_cast<std::ptrdiff_t>(sourcePitch) * y);
+    auto* to = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(target) +
+                                                static_cast<std::ptrdiff_t>(targetPitch) * y);
+    if (activeHash == nullptr) {
+      routine(layout, from, to, width);
+      continue;
+    }
+    activeHash->pixels += static_cast<std::uint64_t>(width);
+    ++activeHash->rows;
+    if (hashed != nullptr) {
+      hashed(layout, from, to, width, *activeHash);
+    } else {
+      routine(layout, from, to, width);
+      CurrentKernel().hashOnly(from, width, *activeHash);
+    }
   }
 }
 
@@ -276,16 +525,43 @@ void ExpandRectWith(RowRoutine routine, PixelLayout layout, const std::uint16_t*
 
 void ExpandRect(PixelLayout layout, const std::uint16_t* source, int sourcePitch, std::uint32_t* target,
                 int targetPitch, int width, int height) {
-  ExpandRectWith(CurrentKernel().routine, layout, source, sourcePitch, target, targetPitch, width, height);
+  ExpandRectWith(CurrentKernel().routine, CurrentKernel().hashed, layout, source, sourcePitch, target, targetPitch,
+                 width, height);
 }
 
 void ExpandRowRgba(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count) {
-  if (count > 0) CurrentKernel().rgba(layout, source, target, count);
+  ExpandRectRgba(layout, source, 0, target, 0, count, 1);
 }
 
 void ExpandRectRgba(PixelLayout layout, const std::uint16_t* source, int sourcePitch, std::uint32_t* target,
                     int targetPitch, int width, int height) {
-  ExpandRectWith(CurrentKernel().rgba, layout, source, sourcePitch, target, targetPitch, width, height);
+  ExpandRectWith(CurrentKernel().rgba, nullptr, layout, source, sourcePitch, target, targetPitch, width, height);
+}
+
+void SetExpandHash(ExpandHash* hash) { activeHash = hash; }
+
+void HashRow(const std::uint16_t* source, ExpandHash& hash, int count) {
+  if (count <= 0) return;
+  hash.pixels += static_cast<std::uint64_t>(count);
+  ++hash.rows;
+  CurrentKernel().hashOnly(source, count, hash);
+}
+
+void HashRect(const std::uint16_t* source, int sourcePitch, int width, int height, ExpandHash& hash) {
+  for (int y = 0; y < height; ++y) {
+    HashRow(reinterpret_cast<const std::uint16_t*>(reinterpret_cast<const std::uint8_t*>(source) +
+                                                   static_cast<std::ptrdiff_t>(sourcePitch) * y),
+            hash, width);
+  }
+}
+
+std::uint64_t HashValue(const ExpandHash& hash) {
+  std::uint64_t value = Mix(Mix(hash.pixels + 0x9E3779B97F4A7C15ull) ^ hash.rows);
+  for (int k = 0; k < 16; k += 2) {
+    value = Mix(value ^ (static_cast<std::uint64_t>(hash.sum[k]) << 48 | static_cast<std::uint64_t>(hash.sum[k + 1]) << 32 |
+                         static_cast<std::uint64_t>(hash.sumOfSums[k]) << 16 | hash.sumOfSums[k + 1]));
+  }
+  return value;
 }
 
 const char* ExpandKernelName() { return CurrentKernel().name; }

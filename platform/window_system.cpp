@@ -47,6 +47,8 @@ WindowInfo* Live(HWND window) {
 
 bool Fails(CallName call, std::int32_t& result) { return CallFails(call, result); }
 
+DeviceEventTap deviceEventTap = nullptr;
+
 bool Matches(const MSG& message, HWND window, UINT first, UINT last) {
   if (window != nullptr && message.hwnd != window) return false;
   if (first == 0 && last == 0) return true;
@@ -83,6 +85,10 @@ const WindowInfo* FindWindowInfo(HWND window) { return Live(window); }
 void MoveWindowTo(HWND window, int x, int y) {
   WindowInfo* info = Live(window);
   if (info == nullptr) return;
+  if (deviceEventTap != nullptr &&
+      !deviceEventTap(DeviceEventKind::kMoved, window, WM_MOVE, static_cast<WPARAM>(x), static_cast<LPARAM>(y))) {
+    return;
+  }
   info->x = x;
   info->y = y;
   Deliver(window, WM_MOVE, 0, ClientOrigin(*info));
@@ -95,9 +101,13 @@ void ResetWindowSystem() {
 
 bool MessageQueueEmpty() { return State().queue.empty() && !State().quitPosted; }
 
+void SetDeviceEventTap(DeviceEventTap tap) { deviceEventTap = tap; }
+
 }  // namespace vantor::platform
 
 using vantor::platform::ActiveDriver;
+using vantor::platform::deviceEventTap;
+using vantor::platform::DeviceEventKind;
 using vantor::platform::Deliver;
 using vantor::platform::Fails;
 using vantor::platform::Live;
@@ -146,6 +156,9 @@ BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   std::int32_t result = 0;
   if (Fails("PostMessageA", result)) return FALSE;
   if (window != nullptr && Live(window) == nullptr) return FALSE;
+  if (deviceEventTap != nullptr && !deviceEventTap(DeviceEventKind::kPosted, window, message, wParam, lParam)) {
+    return TRUE;
+  }
   State().queue.push_back(MSG{window, message, wParam, lParam, 0, {0, 0}});
   return TRUE;
 }

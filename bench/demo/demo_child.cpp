@@ -28,6 +28,7 @@
 #include "engine/entry.h"
 #include "engine/windx.h"
 #include "platform/driver.h"
+#include "platform/session/session.h"
 #include "platform/window_system.h"
 
 // The demo's own hooks, and the names the entry's calls are routed to.
@@ -168,6 +169,7 @@ int RunDemoChild(int /*argc*/, char** argv) {
   circle_demo::SetRandom(SceneRandom);
   // What the library's own program entry does.
   vantor::detail::StartDebugLog();
+  vantor::platform::session::StartFromEnvironment();
   HINSTANCE instance = reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(1));
   const int exitCode = WinMain(instance, nullptr, nullptr, SW_SHOWDEFAULT);
   vantor::platform::ActiveDriver().shutdown();

@@ -66,7 +66,70 @@ TEST_P(ExpandKernelTest, AgreesWithTheTableForEveryPixelAndRowLength) {
   }
 }
 
+// The hash a present leaves: the pixels expanded as without it, and the same sums from every
+// routine, every row length (full blocks, the vector tails, the table's tail) and from HashRow.
+TEST_P(ExpandKernelTest, HashesAsTheTableDoesWhileExpandingTheSame) {
+  std::vector<std::uint16_t> pixels(4096 + 100);
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint16_t>(i * 2654435761u >> 11);
+  const std::string kernel = GetParam();
+  for (int length : {0, 1, 7, 8, 15, 16, 17, 31, 33, 64, 799, 4096}) {
+    ForceExpandKernel("table");
+    ExpandHash byTable;
+    SetExpandHash(&byTable);
+    std::vector<std::uint32_t> expected(length + 1, 0);
+    ExpandRow(PixelLayout::k565, pixels.data() + 1, expected.data(), length);
+    ExpandRow(PixelLayout::k565, pixels.data() + 5, expected.data(), length);  // a second row continues the sums
+    SetExpandHash(nullptr);
+
+    ForceExpandKernel(kernel.c_str());
+    ExpandHash hashed;
+    SetExpandHash(&hashed);
+    std::vector<std::uint32_t> out(length + 1, 0);
+    ExpandRow(PixelLayout::k565, pixels.data() + 1, out.data(), length);
+    ExpandRow(PixelLayout::k565, pixels.data() + 5, out.data(), length);
+    SetExpandHash(nullptr);
+    ExpandHash hashOnly;
+    HashRow(pixels.data() + 1, hashOnly, length);
+    HashRow(pixels.data() + 5, hashOnly, length);
+
+    EXPECT_EQ(out, expected) << kernel << ", length " << length;
+    EXPECT_EQ(hashed.pixels, static_cast<std::uint64_t>(2 * length));
+    EXPECT_EQ(HashValue(hashed), HashValue(byTable)) << kernel << ", length " << length;
+    EXPECT_EQ(HashValue(hashOnly), HashValue(byTable)) << kernel << " HashRow, length " << length;
+    for (int k = 0; k < 16; ++k) {
+      EXPECT_EQ(hashed.sum[k], byTable.sum[k]) << kernel << ", length " << length << ", lane " << k;
+      EXPECT_EQ(hashed.sumOfSums[k], byTable.sumOfSums[k]) << kernel << ", length " << length << ", lane " << k;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Kernels, ExpandKernelTest, ::testing::Values("avx2", "sse2", "table"));
+
+// Any one pixel changed to any other value, anywhere in a frame, changes the hash; so do two
+// pixels swapped and the same pixels in another shape.
+TEST(ExpandHash, TellsFramesApart) {
+  constexpr int kWidth = 37, kHeight = 5;
+  std::vector<std::uint16_t> frame(kWidth * kHeight);
+  for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<std::uint16_t>(i * 40503u);
+  const auto hashOf = [](const std::vector<std::uint16_t>& pixels, int width, int height) {
+    ExpandHash hash;
+    HashRect(pixels.data(), width * 2, width, height, hash);
+    return HashValue(hash);
+  };
+  const std::uint64_t original = hashOf(frame, kWidth, kHeight);
+  for (std::size_t i = 0; i < frame.size(); i += 7) {
+    for (std::uint16_t delta : {1, 0x20, 0x800, 0x8000, 0xFFFF}) {
+      std::vector<std::uint16_t> changed = frame;
+      changed[i] = static_cast<std::uint16_t>(changed[i] + delta);
+      EXPECT_NE(hashOf(changed, kWidth, kHeight), original) << "pixel " << i << " + " << delta;
+    }
+  }
+  std::vector<std::uint16_t> swapped = frame;
+  std::swap(swapped[3], swapped[40]);
+  EXPECT_NE(hashOf(swapped, kWidth, kHeight), original);
+  std::vector<std::uint16_t> blank(kWidth * kHeight, 0);
+  EXPECT_NE(hashOf(blank, kWidth, kHeight), hashOf(blank, kHeight, kWidth)) << "the shape counts";
+}
 
 TEST(ExpandRect, KeepsEachPitchAndLeavesTheRestOfTheTarget) {
   constexpr int kWidth = 21, kHeight = 3, kSourcePitch = 50, kTargetPitch = 100;

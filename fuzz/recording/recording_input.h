@@ -1,0 +1,14 @@
+#pragma once
+// What the recording fuzz target does with one input (also run by a test over the committed
+// inputs).
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vantor::fuzz {
+
+// Reads the input as a recording. A refused input must say why; an accepted one must encode and
+// read back to the same recording. Aborts when a promise is broken.
+void RunRecordingInput(const std::uint8_t* data, std::size_t size);
+
+}  // namespace vantor::fuzz

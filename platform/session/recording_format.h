@@ -1,0 +1,133 @@
+#pragma once
+/// @file
+/// The recording file: what a recorded session holds, and its reader and writer.
+///
+/// A recording is one header followed by one record per frame and an end record. All numbers
+/// are little-endian; "varint" is an unsigned LEB128 number (7 bits a byte, low group first, at
+/// most 10 bytes), "zigzag" a signed number mapped onto a varint (0, -1, 1, -2, ... as 0, 1, 2,
+/// 3, ...).
+///
+/// Header, 48 bytes:
+/// | offset | size | field |
+/// |---:|---:|---|
+/// | 0 | 8 | magic `56 4E 54 52 45 43 0D 0A` ("VNTREC\r\n") |
+/// | 8 | 2 | format version, 1 |
+/// | 10 | 2 | reserved, 0 |
+/// | 12 | 16 | the library version that made it ("0.1.0"), zero-padded |
+/// | 28 | 4 | frame width in pixels (signed) |
+/// | 32 | 4 | frame height in pixels (signed) |
+/// | 36 | 12 | red, green and blue masks of the 16-bit pixel layout |
+///
+/// Frame record (one per call of the game's `run`, numbered from 1):
+/// | field | encoding |
+/// |---|---|
+/// | tag | byte `F` |
+/// | start of the frame, nanoseconds after the previous frame's start (the first: after the session began) | zigzag |
+/// | event count, then each event: kind byte (0 a posted message, 1 a window moved), window handle, message number, word parameter as varints, long parameter as zigzag; a move keeps x in the word and y in the long parameter | varint, ... |
+/// | clock reading count, then each reading as the difference from the one before (the first of the session: from 0) | varint, zigzag... |
+/// | frame hash count, then each hash | varint, 8 bytes each |
+///
+/// End record: byte `E`, the frame count (4 bytes), then the CRC-32 of every byte before it
+/// (4 bytes). Nothing may follow it.
+///
+/// The frame hash is ExpandHash's (platform/pixel_expand.h) over the pixels one present showed.
+
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace vantor::platform::session {
+
+/// The first eight bytes of every recording.
+inline constexpr std::uint8_t kMagic[8] = {'V', 'N', 'T', 'R', 'E', 'C', '\r', '\n'};
+/// The format this library writes and reads.
+inline constexpr std::uint16_t kFormatVersion = 1;
+inline constexpr std::size_t kHeaderSize = 48;
+inline constexpr std::size_t kVersionFieldSize = 16;
+
+/// What the session was made with.
+struct Header {
+  std::string libraryVersion;  ///< at most 15 characters
+  std::int32_t width = 0;      ///< the first presented frame's size
+  std::int32_t height = 0;
+  std::uint32_t redMask = 0, greenMask = 0, blueMask = 0;
+};
+
+enum class EventKind : std::uint8_t {
+  kMessage = 0,  ///< a device event posted as a window message
+  kMove = 1,     ///< the window was moved on the screen to (wParam, lParam)
+};
+
+/// One device event, as it reached the message queue.
+struct Event {
+  EventKind kind = EventKind::kMessage;
+  std::uint64_t window = 0;
+  std::uint32_t message = 0;
+  std::uint64_t wParam = 0;
+  std::int64_t lParam = 0;
+  friend bool operator==(const Event&, const Event&) = default;
+};
+
+/// Everything that happened between the end of one call of `run` and the end of the next.
+struct Frame {
+  std::int64_t startNanoseconds = 0;  ///< when `run` was called, from the session's start
+  std::vector<Event> events;          ///< delivered before `run`, in order
+  std::vector<std::int64_t> clock;    ///< every value the library's clock returned, in order
+  std::vector<std::uint64_t> hashes;  ///< one per present, in order
+  friend bool operator==(const Frame&, const Frame&) = default;
+};
+
+struct Recording {
+  Header header;
+  std::vector<Frame> frames;
+};
+
+/// Bytes of the header record.
+void EncodeHeader(const Header& header, std::vector<std::uint8_t>& out);
+
+/// Writes a recording to a file as the session goes: the header, then each frame as it is done,
+/// then the end record. Frames given before the header are kept until it comes.
+class Writer {
+ public:
+  Writer() = default;
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+  ~Writer();
+
+  /// False when the file cannot be made.
+  bool Open(const std::string& path);
+  bool HasHeader() const { return headerWritten_; }
+  void WriteHeader(const Header& header);
+  void WriteFrame(const Frame& frame);
+  /// Writes the end record and closes the file; false when anything failed to be written.
+  bool Finish();
+  std::uint32_t FramesWritten() const { return frames_; }
+
+ private:
+  void Put(const std::vector<std::uint8_t>& bytes);
+
+  std::FILE* file_ = nullptr;
+  bool headerWritten_ = false;
+  bool failed_ = false;
+  std::vector<std::uint8_t> pending_;  // frames before the header
+  std::vector<std::uint8_t> scratch_;
+  std::uint32_t crc_ = 0;
+  std::uint32_t frames_ = 0;
+  std::int64_t previousStart_ = 0;
+  std::int64_t previousClock_ = 0;
+};
+
+/// Bytes of a whole recording, as Writer would write them (for tests and tools).
+std::vector<std::uint8_t> Encode(const Recording& recording);
+
+/// Reads a whole recording. On failure returns false with a one-line reason in `error` (what is
+/// wrong, in words a user can act on); never reads outside `bytes` and allocates at most in
+/// proportion to its size.
+bool Decode(std::span<const std::uint8_t> bytes, Recording& out, std::string& error);
+
+/// Reads the file at `path` and decodes it; a file that cannot be read is an error too.
+bool ReadFile(const std::string& path, Recording& out, std::string& error);
+
+}  // namespace vantor::platform::session

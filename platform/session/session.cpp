@@ -1,0 +1,79 @@
+// Choosing a session from the environment, and what the recorder and the replayer share.
+#include "platform/session/session.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/session/session_internal.h"
+
+#ifndef VANTOR_LIBRARY_VERSION
+#define VANTOR_LIBRARY_VERSION "0.0.0"
+#endif
+
+namespace vantor::platform::session {
+namespace {
+
+const char* Setting(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? value : nullptr;
+}
+
+}  // namespace
+
+const char* LibraryVersion() { return VANTOR_LIBRARY_VERSION; }
+
+void StartFromEnvironment() {
+  const char* record = Setting("VANTOR_RECORD");
+  const char* replay = Setting("VANTOR_REPLAY");
+  if (replay != nullptr) {
+    if (record != nullptr) std::fprintf(stderr, "vantor: VANTOR_RECORD is ignored while VANTOR_REPLAY is set\n");
+    ReplayOptions options;
+    if (const char* speed = Setting("VANTOR_REPLAY_SPEED")) {
+      if (std::strcmp(speed, "max") == 0) {
+        options.paced = false;
+      } else if (std::strcmp(speed, "recorded") != 0) {
+        std::fprintf(stderr, "vantor: VANTOR_REPLAY_SPEED=%s is not max or recorded; keeping the recorded pace\n",
+                     speed);
+      }
+    }
+    if (const char* diff = Setting("VANTOR_REPLAY_DIFF")) options.diffPath = diff;
+    std::string error;
+    if (!StartReplay(replay, options, error)) {
+      std::fprintf(stderr, "replay: %s: %s\n", replay, error.c_str());
+      std::fflush(stderr);
+      std::exit(kReplayFailed);
+    }
+    return;
+  }
+  if (record != nullptr && !StartRecording(record)) {
+    std::fprintf(stderr, "vantor: cannot write the recording %s; the game runs unrecorded\n", record);
+  }
+}
+
+void StopSession() {
+  StopRecording();
+  StopReplay();
+}
+
+void WrappedDriver::Wrap(const Driver& wrapped) {
+  inner = &wrapped;
+  driver = wrapped;
+  window = *wrapped.window;
+  display = *wrapped.display;
+  driver.window = &window;
+  driver.display = &display;
+}
+
+ShownRegion Clip(const PixelBuffer& buffer, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
+  const std::int64_t left = std::max<std::int64_t>(x, 0);
+  const std::int64_t top = std::max<std::int64_t>(y, 0);
+  const std::int64_t right = std::min<std::int64_t>(static_cast<std::int64_t>(x) + width, buffer.width);
+  const std::int64_t bottom = std::min<std::int64_t>(static_cast<std::int64_t>(y) + height, buffer.height);
+  if (buffer.pixels == nullptr || left >= right || top >= bottom) return ShownRegion{&buffer, 0, 0, 0, 0};
+  return ShownRegion{&buffer, static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
+                     static_cast<std::int32_t>(right - left), static_cast<std::int32_t>(bottom - top)};
+}
+
+}  // namespace vantor::platform::session

@@ -1,0 +1,164 @@
+// Recording a session: a wrapper around the active driver that writes down what the real driver
+// delivers, frame by frame.
+//
+// A frame is one call of the game's `run`. The main loop calls `run` when a look at the queue
+// finds it empty, and every look first pumps the driver's events; so the pump that leaves the
+// queue empty is the last one before `run`, and the next pump comes after `run` returned. The
+// recorder closes a frame at that next pump. Everything between belongs to the frame: the
+// device events pumped before it (through the window system's device tap), every reading of the
+// library's clock (through the clock's source), and the hash of every present (folded into the
+// expansion the driver runs anyway).
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "base/clock_internal.h"
+#include "platform/session/recording_format.h"
+#include "platform/session/session_internal.h"
+#include "platform/window_system.h"
+#include "platform/window_system_internal.h"
+
+namespace vantor::platform::session {
+namespace {
+
+struct Recorder {
+  bool running = false;
+  WrappedDriver wrapped;
+  std::unique_ptr<Writer> writer;
+  std::string path;
+  Frame current;
+  bool frameOpen = false;  // `run` is being called for `current`
+  std::int64_t sessionStart = 0;
+  Header header;
+};
+
+Recorder& TheRecorder() {
+  static Recorder recorder;
+  return recorder;
+}
+
+std::int64_t RecordingClock() {
+  const std::int64_t now = detail::SystemClockNanoseconds();
+  Recorder& r = TheRecorder();
+  if (r.running) r.current.clock.push_back(now);
+  return now;
+}
+
+bool RecordTap(DeviceEventKind kind, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  TheRecorder().current.events.push_back(
+      Event{kind == DeviceEventKind::kMoved ? EventKind::kMove : EventKind::kMessage,
+            static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(window)), message,
+            static_cast<std::uint64_t>(wParam), static_cast<std::int64_t>(lParam)});
+  return true;
+}
+
+void CloseFrame(Recorder& r) {
+  r.writer->WriteFrame(r.current);
+  r.current = Frame{};
+  r.frameOpen = false;
+}
+
+void PumpEvents() {
+  Recorder& r = TheRecorder();
+  if (r.frameOpen) CloseFrame(r);
+  SetDeviceEventTap(&RecordTap);
+  r.wrapped.inner->window->pumpEvents();
+  SetDeviceEventTap(nullptr);
+  if (MessageQueueEmpty()) {
+    r.frameOpen = true;
+    r.current.startNanoseconds = detail::SystemClockNanoseconds() - r.sessionStart;
+  }
+}
+
+// The first present tells the frame's size and layout.
+void NotePresent(std::uint64_t hash, const ShownRegion& region) {
+  Recorder& r = TheRecorder();
+  r.current.hashes.push_back(hash);
+  if (!r.writer->HasHeader() && region.buffer != nullptr) {
+    r.header.width = region.width;
+    r.header.height = region.height;
+    r.header.redMask = region.buffer->redMask;
+    r.header.greenMask = region.buffer->greenMask;
+    r.header.blueMask = region.buffer->blueMask;
+    r.writer->WriteHeader(r.header);
+  }
+}
+
+void PresentScreen(HWND window, const PixelBuffer& screen, const RECT& area) {
+  const ShownRegion region = Clip(screen, area.left, area.top, area.right - area.left, area.bottom - area.top);
+  const std::uint64_t hash =
+      HashedPresent([&] { TheRecorder().wrapped.inner->display->presentScreen(window, screen, area); }, region);
+  NotePresent(hash, region);
+}
+
+bool PresentDirect(HWND window, const PixelBuffer& source, std::int32_t sourceX, std::int32_t sourceY,
+                   const RECT& area) {
+  const ShownRegion region = Clip(source, sourceX, sourceY, area.right - area.left, area.bottom - area.top);
+  bool shown = false;
+  const std::uint64_t hash = HashedPresent(
+      [&] { shown = TheRecorder().wrapped.inner->display->presentDirect(window, source, sourceX, sourceY, area); },
+      region);
+  // A driver that declines leaves the copy to the core, which then presents the screen.
+  if (shown) NotePresent(hash, region);
+  return shown;
+}
+
+void PresentFlip(HWND window, const PixelBuffer& frame) {
+  const ShownRegion region = Clip(frame, 0, 0, frame.width, frame.height);
+  const std::uint64_t hash =
+      HashedPresent([&] { TheRecorder().wrapped.inner->display->presentFlip(window, frame); }, region);
+  NotePresent(hash, region);
+}
+
+void Shutdown() {
+  const Driver* inner = TheRecorder().wrapped.inner;
+  StopRecording();
+  if (inner != nullptr) inner->shutdown();
+}
+
+// A program that ends by exit() (a fatal file error) still leaves a whole recording.
+void FinishAtExit() { StopRecording(); }
+
+}  // namespace
+
+bool StartRecording(const std::string& path) {
+  Recorder& r = TheRecorder();
+  if (r.running) return false;
+  r.writer = std::make_unique<Writer>();
+  if (!r.writer->Open(path)) return false;
+  r.running = true;
+  r.path = path;
+  r.current = Frame{};
+  r.frameOpen = false;
+  r.header = Header{};
+  r.header.libraryVersion = LibraryVersion();
+  r.sessionStart = detail::SystemClockNanoseconds();
+  r.wrapped.Wrap(ActiveDriver());
+  r.wrapped.window.pumpEvents = &PumpEvents;
+  r.wrapped.display.presentScreen = &PresentScreen;
+  r.wrapped.display.presentDirect = &PresentDirect;
+  r.wrapped.display.presentFlip = &PresentFlip;
+  r.wrapped.driver.shutdown = &Shutdown;
+  SetDriver(&r.wrapped.driver);
+  detail::SetClockSource(&RecordingClock);
+  static const bool registered = std::atexit(&FinishAtExit) == 0;
+  (void)registered;
+  return true;
+}
+
+void StopRecording() {
+  Recorder& r = TheRecorder();
+  if (!r.running) return;
+  r.running = false;
+  detail::SetClockSource(nullptr);
+  // A frame whose `run` has been called is whole; events after the last one lead to no frame.
+  if (r.frameOpen) CloseFrame(r);
+  // A session that presented nothing still says which library made it.
+  if (!r.writer->HasHeader()) r.writer->WriteHeader(r.header);
+  const std::uint32_t frames = r.writer->FramesWritten();
+  if (!r.writer->Finish()) std::fprintf(stderr, "vantor: the recording %s could not be written whole\n", r.path.c_str());
+  else std::fprintf(stderr, "vantor: recorded %u frames to %s\n", frames, r.path.c_str());
+  if (ActiveDriver().shutdown == &Shutdown) SetDriver(r.wrapped.inner);
+}
+
+}  // namespace vantor::platform::session

@@ -1,0 +1,278 @@
+// Replaying a session: a wrapper around the active driver that delivers the recorded events in
+// their frames and checks every present against the recording.
+//
+// Frames are told apart as the recorder tells them (session_record.cpp). The driver's own events
+// are still pumped, so that its window lives on, but the device tap drops all of them except a
+// request to close the window; the recorded events of a frame are posted at the first pump of that
+// frame. The library's clock answers with the recorded readings in order. The first difference
+// (a frame hash, a count of presents or clock readings, the frame's size) ends the replay with
+// exit code 3; the end of the last recorded frame ends it with the quit code 0.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "base/clock_internal.h"
+#include "platform/session/diff_picture.h"
+#include "platform/session/recording_format.h"
+#include "platform/session/session_internal.h"
+#include "platform/window_system.h"
+#include "platform/window_system_internal.h"
+
+namespace vantor::platform::session {
+namespace {
+
+struct Replayer {
+  bool running = false;
+  WrappedDriver wrapped;
+  Recording recording;
+  ReplayOptions options;
+  std::size_t index = 0;        // the frame being replayed, from 0
+  bool posted = false;          // its events are in the queue
+  bool frameOpen = false;       // its `run` is being called
+  std::size_t clockRead = 0;    // readings of this frame handed out
+  std::size_t presented = 0;    // presents of this frame checked
+  std::size_t presents = 0;     // presents checked in all
+  bool sizeChecked = false;
+  bool finished = false;
+  bool failed = false;
+  std::string message;
+  std::chrono::steady_clock::time_point start;
+};
+
+Replayer& TheReplayer() {
+  static Replayer replayer;
+  return replayer;
+}
+
+std::string FrameName(std::size_t index) { return "frame " + std::to_string(index + 1); }
+
+void Say(Replayer& r, const std::string& line) {
+  r.message = line;
+  std::fprintf(stderr, "replay: %s\n", line.c_str());
+  std::fflush(stderr);
+}
+
+// Ends the replay at the first difference: the loop ends at its next look at the queue.
+void Fail(Replayer& r, const std::string& line) {
+  if (r.failed || r.finished) return;
+  r.failed = true;
+  Say(r, line);
+  PostQuitMessage(kReplayFailed);
+}
+
+bool Live(const Replayer& r) { return r.running && !r.failed && !r.finished && r.index < r.recording.frames.size(); }
+
+std::int64_t ReplayClock() {
+  Replayer& r = TheReplayer();
+  if (!Live(r)) return detail::SystemClockNanoseconds();
+  const Frame& frame = r.recording.frames[r.index];
+  if (r.clockRead >= frame.clock.size()) {
+    Fail(r, FrameName(r.index) + " differs from the recording: the clock was read more than the " +
+                std::to_string(frame.clock.size()) + " times recorded");
+    return frame.clock.empty() ? detail::SystemClockNanoseconds() : frame.clock.back();
+  }
+  return frame.clock[r.clockRead++];
+}
+
+// Only closing the window passes while a recording is replayed.
+bool ReplayTap(DeviceEventKind kind, HWND, UINT message, WPARAM, LPARAM) {
+  return kind == DeviceEventKind::kPosted && message == WM_CLOSE;
+}
+
+void PostRecordedEvents(const Frame& frame) {
+  for (const Event& event : frame.events) {
+    const HWND window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(event.window));
+    if (event.kind == EventKind::kMove) {
+      MoveWindowTo(window, static_cast<int>(event.wParam), static_cast<int>(event.lParam));
+    } else {
+      PostMessageA(window, event.message, static_cast<WPARAM>(event.wParam), static_cast<LPARAM>(event.lParam));
+    }
+  }
+}
+
+// The frame whose `run` just returned: everything recorded for it must have happened.
+void CloseFrame(Replayer& r) {
+  const Frame& frame = r.recording.frames[r.index];
+  if (r.presented != frame.hashes.size()) {
+    Fail(r, FrameName(r.index) + " differs from the recording: " + std::to_string(r.presented) +
+                " presents, the recording has " + std::to_string(frame.hashes.size()));
+    return;
+  }
+  if (r.clockRead != frame.clock.size()) {
+    Fail(r, FrameName(r.index) + " differs from the recording: the clock was read " + std::to_string(r.clockRead) +
+                " times, the recording has " + std::to_string(frame.clock.size()));
+    return;
+  }
+  r.frameOpen = false;
+  r.posted = false;
+  r.clockRead = 0;
+  r.presented = 0;
+  ++r.index;
+}
+
+void Finish(Replayer& r) {
+  r.finished = true;
+  Say(r, std::to_string(r.recording.frames.size()) + " frames replayed, all matched (" + std::to_string(r.presents) +
+             " presents)");
+  PostQuitMessage(0);
+}
+
+void PumpEvents() {
+  Replayer& r = TheReplayer();
+  SetDeviceEventTap(&ReplayTap);
+  r.wrapped.inner->window->pumpEvents();
+  SetDeviceEventTap(nullptr);
+  if (!Live(r)) return;
+  if (r.frameOpen) {
+    CloseFrame(r);
+    if (r.failed) return;
+  }
+  if (r.index == r.recording.frames.size()) {
+    Finish(r);
+    return;
+  }
+  const Frame& frame = r.recording.frames[r.index];
+  if (!r.posted) {
+    r.posted = true;
+    PostRecordedEvents(frame);
+  }
+  if (MessageQueueEmpty()) {
+    r.frameOpen = true;
+    if (r.options.paced) std::this_thread::sleep_until(r.start + std::chrono::nanoseconds(frame.startNanoseconds));
+  }
+}
+
+void CheckPresent(std::uint64_t hash, const ShownRegion& region) {
+  Replayer& r = TheReplayer();
+  if (!Live(r)) return;
+  const Header& header = r.recording.header;
+  if (!r.sizeChecked) {
+    r.sizeChecked = true;
+    if (header.width != region.width || header.height != region.height) {
+      Fail(r, "the recording was made with a frame of " + std::to_string(header.width) + " x " +
+                  std::to_string(header.height) + ", this run presents " + std::to_string(region.width) + " x " +
+                  std::to_string(region.height));
+      return;
+    }
+  }
+  const Frame& frame = r.recording.frames[r.index];
+  const std::size_t number = r.presented++;
+  ++r.presents;
+  if (number >= frame.hashes.size()) {
+    Fail(r, FrameName(r.index) + " differs from the recording: it presents more than the " +
+                std::to_string(frame.hashes.size()) + " times recorded");
+    return;
+  }
+  if (frame.hashes[number] == hash) return;
+  std::string line = FrameName(r.index) + " differs from the recording";
+  if (frame.hashes.size() > 1) line += " (present " + std::to_string(number + 1) + " of the frame)";
+  if (!r.options.diffPath.empty()) {
+    line += WritePicture(r.options.diffPath, region) ? "; this run's frame is in " + r.options.diffPath
+                                                     : "; the picture " + r.options.diffPath + " could not be written";
+  }
+  Fail(r, line);
+}
+
+void PresentScreen(HWND window, const PixelBuffer& screen, const RECT& area) {
+  const ShownRegion region = Clip(screen, area.left, area.top, area.right - area.left, area.bottom - area.top);
+  const std::uint64_t hash =
+      HashedPresent([&] { TheReplayer().wrapped.inner->display->presentScreen(window, screen, area); }, region);
+  CheckPresent(hash, region);
+}
+
+bool PresentDirect(HWND window, const PixelBuffer& source, std::int32_t sourceX, std::int32_t sourceY,
+                   const RECT& area) {
+  const ShownRegion region = Clip(source, sourceX, sourceY, area.right - area.left, area.bottom - area.top);
+  bool shown = false;
+  const std::uint64_t hash = HashedPresent(
+      [&] { shown = TheReplayer().wrapped.inner->display->presentDirect(window, source, sourceX, sourceY, area); },
+      region);
+  if (shown) CheckPresent(hash, region);
+  return shown;
+}
+
+void PresentFlip(HWND window, const PixelBuffer& frame) {
+  const ShownRegion region = Clip(frame, 0, 0, frame.width, frame.height);
+  const std::uint64_t hash =
+      HashedPresent([&] { TheReplayer().wrapped.inner->display->presentFlip(window, frame); }, region);
+  CheckPresent(hash, region);
+}
+
+// The program ends: a replay that neither finished nor failed was cut off by the game or the user.
+void Shutdown() {
+  Replayer& r = TheReplayer();
+  const Driver* inner = r.wrapped.inner;
+  if (r.running && !r.finished && !r.failed) {
+    Fail(r, "the game ended in " + FrameName(r.index) + " of the recording's " +
+                std::to_string(r.recording.frames.size()));
+  }
+  const bool failed = r.failed;
+  StopReplay();
+  if (inner != nullptr) inner->shutdown();
+  if (failed) std::exit(kReplayFailed);
+}
+
+std::string LayoutName(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
+  if (red == 0xF800 && green == 0x07E0 && blue == 0x001F) return "5-6-5";
+  if (red == 0x7C00 && green == 0x03E0 && blue == 0x001F) return "5-5-5";
+  char masks[64];
+  std::snprintf(masks, sizeof masks, "masks %04X/%04X/%04X", red, green, blue);
+  return masks;
+}
+
+}  // namespace
+
+bool StartReplay(const std::string& path, const ReplayOptions& options, std::string& error) {
+  Replayer& r = TheReplayer();
+  if (r.running) {
+    error = "a session is already being replayed";
+    return false;
+  }
+  Recording recording;
+  if (!ReadFile(path, recording, error)) return false;
+  const Header& header = recording.header;
+  if (header.libraryVersion != LibraryVersion()) {
+    error = "it was recorded with Vantor " + (header.libraryVersion.empty() ? "(unknown)" : header.libraryVersion) +
+            ", this is Vantor " + LibraryVersion();
+    return false;
+  }
+  std::uint32_t red = 0, green = 0, blue = 0;
+  ActiveDriver().display->pixelLayout(red, green, blue);
+  const bool hasLayout = header.redMask != 0 || header.greenMask != 0 || header.blueMask != 0;
+  if (hasLayout && (header.redMask != red || header.greenMask != green || header.blueMask != blue)) {
+    error = "it was recorded on a " + LayoutName(header.redMask, header.greenMask, header.blueMask) +
+            " display, this display is " + LayoutName(red, green, blue);
+    return false;
+  }
+  r = Replayer{};
+  r.running = true;
+  r.recording = std::move(recording);
+  r.options = options;
+  r.sizeChecked = header.width == 0 && header.height == 0;
+  r.start = std::chrono::steady_clock::now();
+  r.wrapped.Wrap(ActiveDriver());
+  r.wrapped.window.pumpEvents = &PumpEvents;
+  r.wrapped.display.presentScreen = &PresentScreen;
+  r.wrapped.display.presentDirect = &PresentDirect;
+  r.wrapped.display.presentFlip = &PresentFlip;
+  r.wrapped.driver.shutdown = &Shutdown;
+  SetDriver(&r.wrapped.driver);
+  detail::SetClockSource(&ReplayClock);
+  return true;
+}
+
+ReplayOutcome CurrentReplay() {
+  const Replayer& r = TheReplayer();
+  return ReplayOutcome{r.finished, r.failed, r.recording.frames.size(), r.index, r.message};
+}
+
+void StopReplay() {
+  Replayer& r = TheReplayer();
+  if (!r.running) return;
+  r.running = false;
+  detail::SetClockSource(nullptr);
+  if (ActiveDriver().shutdown == &Shutdown) SetDriver(r.wrapped.inner);
+}
+
+}  // namespace vantor::platform::session

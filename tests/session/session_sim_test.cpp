@@ -1,0 +1,359 @@
+// Recording and replaying a session on the simulated driver, with a scripted device in front of
+// it: what a recording holds frame by frame, that a replay hands back the recorded input and
+// clock in place of the device's, and that each kind of difference ends the replay at its frame.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/clock_internal.h"
+#include "engine/engine_lifetime.h"
+#include "engine/entry.h"
+#include "engine/virtual_keys.h"
+#include "engine/windx.h"
+#include "platform/driver.h"
+#include "platform/session/recording_format.h"
+#include "platform/session/session_internal.h"
+#include "platform/window_system.h"
+#include "tests/support/game_hooks.h"
+#include "tests/support/sim_fixture.h"
+
+namespace {
+
+namespace platform = vantor::platform;
+namespace session = vantor::platform::session;
+using vantor::test::SetGame;
+
+// A device in front of the simulated driver: at the start of a given frame it posts its
+// messages to the main window, as a real driver posts what the player did.
+struct Press {
+  int frame;
+  UINT message;
+  std::int32_t wParam;
+  bool done = false;
+};
+
+struct ScriptedDevice {
+  std::vector<Press> presses;
+  const platform::Driver* sim = nullptr;
+  platform::Driver driver{};
+  platform::WindowOps window{};
+  int pumpsSeen = 0;
+
+  static ScriptedDevice*& Current() {
+    static ScriptedDevice* current = nullptr;
+    return current;
+  }
+
+  static void Pump() {
+    ScriptedDevice& self = *Current();
+    const int frame = vantor::sim::FramesRun() + 1;  // the frame about to run
+    if (platform::MessageQueueEmpty()) {
+      for (Press& press : self.presses) {
+        if (press.done || press.frame != frame || Vantor.window == nullptr) continue;
+        PostMessageA(Vantor.window, press.message, static_cast<WPARAM>(press.wParam), 0);
+        press.done = true;
+      }
+    }
+    self.sim->window->pumpEvents();
+  }
+
+  void Install(std::vector<Press> script) {
+    presses = std::move(script);
+    Current() = this;
+    sim = &platform::ActiveDriver();
+    driver = *sim;
+    window = *sim->window;
+    window.pumpEvents = &ScriptedDevice::Pump;
+    driver.window = &window;
+    platform::SetDriver(&driver);
+  }
+};
+
+// The game: a frame's colour comes from the keys held and from the clock, read `clockReads`
+// times a frame; `extraPresentAt` presents a frame twice.
+struct Game {
+  int clockReads = 2;
+  int extraPresentAt = -1;
+  int changedFrom = -1;
+  int quitAt = -1;
+  bool present = true;
+  int frames = 0;
+  std::vector<int> spaceHeld;  // the frames in which the space key was held
+
+  void Hook() {
+    SetGame([this] { Vantor.Initialize(0, 64, 48); },
+            [this] {
+              ++frames;
+              // The picture depends on the first reading only, so a count that differs is
+              // caught as such.
+              std::int64_t time = 0;
+              for (int i = 0; i < clockReads; ++i) {
+                const std::int64_t reading = vantor::detail::ClockNanoseconds();
+                if (i == 0) time = reading;
+              }
+              if (Vantor.GetKey(VK_SPACE) != 0) spaceHeld.push_back(frames);
+              if (Vantor.LockBackBuffer()) {
+                Vantor.ClearScreen();
+                const int shade = static_cast<int>((time >> 10) & 0xFF);
+                Vantor.FillRectangle(2, 2, 20, 20, shade, Vantor.GetKey(VK_SPACE) != 0 ? 255 : 0, 0);
+                if (changedFrom > 0 && frames >= changedFrom) Vantor.FillRectangle(30, 30, 30, 30, 255, 255, 255);
+                Vantor.UnlockBackBuffer();
+              }
+              if (present) Vantor.ViewUpdate();
+              if (frames == extraPresentAt) Vantor.ViewUpdate();
+              if (frames == quitAt) Vantor.Quit();
+            });
+  }
+};
+
+class SessionTest : public vantor::test::SimTest {
+ protected:
+  std::string Path() const { return (Dir() / "session.vrec").string(); }
+  int RunEntry() { return WinMain(reinterpret_cast<HINSTANCE>(1), nullptr, nullptr, SW_SHOW); }
+
+  // A second run of the program in the same test: the engine and the simulated driver afresh.
+  void StartAfresh() {
+    Vantor.CleanUp();
+    vantor::detail::ResetEngine();
+    vantor::sim::Install();
+  }
+
+  // Records `frames` frames of a game with the space key held in frames 3 to 5.
+  session::Recording Record(Game& game, int frames) {
+    device_.Install({{3, WM_KEYDOWN, VK_SPACE}, {6, WM_KEYUP, VK_SPACE}});
+    vantor::sim::EndLoopAfterFrames(frames);
+    EXPECT_TRUE(session::StartRecording(Path()));
+    game.Hook();
+    EXPECT_EQ(RunEntry(), 0);
+    session::StopSession();
+    session::Recording recording;
+    std::string error;
+    EXPECT_TRUE(session::ReadFile(Path(), recording, error)) << error;
+    return recording;
+  }
+
+  // Starts afresh and replays the recording with `game`, the device now pressing other keys.
+  int Replay(Game& game) {
+    StartAfresh();
+    device_.Install({{1, WM_KEYDOWN, VK_SPACE}, {2, WM_KEYUP, VK_SPACE}, {4, WM_KEYUP, VK_SPACE}});
+    std::string error;
+    EXPECT_TRUE(session::StartReplay(Path(), session::ReplayOptions{false, ""}, error)) << error;
+    game.Hook();
+    const int code = RunEntry();
+    outcome_ = session::CurrentReplay();
+    session::StopSession();
+    return code;
+  }
+
+  void TearDown() override {
+    session::StopSession();
+    SimTest::TearDown();
+  }
+
+  ScriptedDevice device_;
+  session::ReplayOutcome outcome_;
+};
+
+TEST_F(SessionTest, ARecordingHoldsEachFramesEventsClockReadingsAndPresents) {
+  Game game;
+  const session::Recording recording = Record(game, 8);
+  EXPECT_EQ(game.spaceHeld, (std::vector<int>{3, 4, 5}));
+  EXPECT_EQ(recording.header.width, 64);
+  EXPECT_EQ(recording.header.height, 48);
+  EXPECT_EQ(recording.header.redMask, 0xF800u);
+  EXPECT_EQ(recording.header.libraryVersion, session::LibraryVersion());
+  ASSERT_EQ(recording.frames.size(), 8u);
+  for (std::size_t i = 0; i < recording.frames.size(); ++i) {
+    const session::Frame& frame = recording.frames[i];
+    // The game's two readings, the one ViewUpdate takes for the frame time, and in the first
+    // frame the start of the library's clock that Initialize takes.
+    EXPECT_EQ(frame.clock.size(), i == 0 ? 4u : 3u) << "frame " << i + 1;
+    EXPECT_EQ(frame.hashes.size(), 1u) << "frame " << i + 1;
+    const std::size_t expectedEvents = i == 2 || i == 5 ? 1 : 0;
+    ASSERT_EQ(frame.events.size(), expectedEvents) << "frame " << i + 1;
+    if (i > 0) {
+      EXPECT_GE(frame.startNanoseconds, recording.frames[i - 1].startNanoseconds);
+    }
+  }
+  EXPECT_EQ(recording.frames[2].events[0].message, WM_KEYDOWN);
+  EXPECT_EQ(recording.frames[2].events[0].wParam, static_cast<std::uint64_t>(VK_SPACE));
+  EXPECT_EQ(recording.frames[5].events[0].message, WM_KEYUP);
+  // Frames differ where the space key was held.
+  EXPECT_NE(recording.frames[2].hashes[0], recording.frames[1].hashes[0]);
+}
+
+TEST_F(SessionTest, AReplayDeliversTheRecordedInputAndClockInPlaceOfTheDevices) {
+  Game recorded;
+  const session::Recording recording = Record(recorded, 8);
+  Game replayed;
+  EXPECT_EQ(Replay(replayed), 0);
+  EXPECT_TRUE(outcome_.finished) << outcome_.message;
+  EXPECT_FALSE(outcome_.failed);
+  EXPECT_EQ(outcome_.replayed, 8u);
+  EXPECT_EQ(outcome_.message, "8 frames replayed, all matched (8 presents)");
+  EXPECT_EQ(replayed.frames, 8);
+  EXPECT_EQ(replayed.spaceHeld, (std::vector<int>{3, 4, 5})) << "the device's own keys must be ignored";
+}
+
+TEST_F(SessionTest, ASessionThatPresentsNothingStillSaysWhatMadeItAndReplays) {
+  Game recorded;
+  recorded.present = false;
+  const session::Recording recording = Record(recorded, 4);
+  EXPECT_EQ(recording.header.libraryVersion, session::LibraryVersion());
+  EXPECT_EQ(recording.header.width, 0);
+  ASSERT_EQ(recording.frames.size(), 4u);
+  EXPECT_TRUE(recording.frames[0].hashes.empty());
+  Game replayed;
+  replayed.present = false;
+  EXPECT_EQ(Replay(replayed), 0);
+  EXPECT_TRUE(outcome_.finished) << outcome_.message;
+}
+
+TEST_F(SessionTest, ClosingTheWindowStillWorksWhileReplaying) {
+  Game recorded;
+  Record(recorded, 8);
+  StartAfresh();
+  device_.Install({{4, WM_CLOSE, 0}});
+  std::string error;
+  ASSERT_TRUE(session::StartReplay(Path(), session::ReplayOptions{false, ""}, error)) << error;
+  Game replayed;
+  replayed.Hook();
+  EXPECT_EQ(RunEntry(), 0);
+  EXPECT_GT(replayed.frames, 0);
+  EXPECT_LT(replayed.frames, 8);
+  const session::ReplayOutcome outcome = session::CurrentReplay();
+  EXPECT_FALSE(outcome.finished);
+  EXPECT_FALSE(outcome.failed) << "the end is reported when the program ends";
+  EXPECT_EQ(outcome.replayed, static_cast<std::size_t>(replayed.frames));
+}
+
+struct Divergence {
+  const char* name;
+  void (*change)(Game& game);
+  const char* line;
+};
+
+const Divergence kDivergences[] = {
+    {"a pixel from frame 5", [](Game& g) { g.changedFrom = 5; }, "frame 5 differs from the recording"},
+    {"more clock readings", [](Game& g) { g.clockReads = 3; }, "frame 1 differs from the recording: the clock was "
+                                                               "read more than the 4 times recorded"},
+    {"fewer clock readings", [](Game& g) { g.clockReads = 1; }, "frame 1 differs from the recording: the clock was "
+                                                                "read 3 times, the recording has 4"},
+    {"an extra present in frame 6", [](Game& g) { g.extraPresentAt = 6; },
+     "frame 6 differs from the recording: it presents more than the 1 times recorded"},
+};
+
+class SessionDivergence : public SessionTest, public ::testing::WithParamInterface<Divergence> {};
+
+TEST_P(SessionDivergence, EndsTheReplayAtItsFrame) {
+  Game recorded;
+  Record(recorded, 8);
+  Game changed;
+  GetParam().change(changed);
+  EXPECT_EQ(Replay(changed), session::kReplayFailed);
+  EXPECT_TRUE(outcome_.failed);
+  EXPECT_FALSE(outcome_.finished);
+  EXPECT_EQ(outcome_.message.rfind(GetParam().line, 0), 0u) << outcome_.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, SessionDivergence, ::testing::ValuesIn(kDivergences), [](const auto& test) {
+  std::string name = test.param.name;
+  for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+});
+
+TEST_F(SessionTest, TheFrameThatDiffersIsWrittenAsAPicture) {
+  Game recorded;
+  Record(recorded, 8);
+  StartAfresh();
+  const std::string picture = (Dir() / "diff.png").string();
+  std::string error;
+  ASSERT_TRUE(session::StartReplay(Path(), session::ReplayOptions{false, picture}, error)) << error;
+  Game changed;
+  changed.changedFrom = 2;
+  changed.Hook();
+  EXPECT_EQ(RunEntry(), session::kReplayFailed);
+  const std::string png = ReadFile("diff.png");
+  ASSERT_GT(png.size(), 33u);
+  EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  EXPECT_EQ(png.substr(12, 4), "IHDR");
+  EXPECT_EQ(png.substr(16, 8), std::string("\0\0\0\x40\0\0\0\x30", 8)) << "64 x 48";
+  // 48 rows of a filter byte and 64 RGB pixels, stored in one block, after the zlib header.
+  const std::size_t raw = 48 * (1 + 64 * 3);
+  EXPECT_EQ(png.size(), 8 + (12 + 13) + (12 + 2 + 5 + raw + 4) + 12);
+  EXPECT_NE(session::CurrentReplay().message.find(picture), std::string::npos);
+}
+
+struct Refused {
+  const char* name;
+  session::Header header;
+  const char* reason;
+};
+
+class SessionRefusal : public SessionTest, public ::testing::WithParamInterface<Refused> {};
+
+TEST_P(SessionRefusal, SaysWhyBeforeTheGameStarts) {
+  session::Recording recording;
+  recording.header = GetParam().header;
+  recording.frames.resize(1);
+  const std::vector<std::uint8_t> bytes = session::Encode(recording);
+  std::FILE* file = std::fopen(Path().c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+  const auto pumpBefore = platform::ActiveDriver().window->pumpEvents;
+  std::string error;
+  EXPECT_FALSE(session::StartReplay(Path(), session::ReplayOptions{}, error));
+  EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
+  EXPECT_EQ(platform::ActiveDriver().window->pumpEvents, pumpBefore) << "a refused replay wraps nothing";
+}
+
+const Refused kRefused[] = {
+    {"another library version", session::Header{"0.0.1", 64, 48, 0xF800, 0x07E0, 0x001F},
+     "recorded with Vantor 0.0.1, this is Vantor"},
+    {"another layout", session::Header{session::LibraryVersion(), 64, 48, 0x7C00, 0x03E0, 0x001F},
+     "recorded on a 5-5-5 display, this display is 5-6-5"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Headers, SessionRefusal, ::testing::ValuesIn(kRefused), [](const auto& test) {
+  std::string name = test.param.name;
+  for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+});
+
+TEST_F(SessionTest, AFrameOfAnotherSizeIsAMismatch) {
+  Game recorded;
+  Record(recorded, 3);
+  StartAfresh();
+  std::string error;
+  ASSERT_TRUE(session::StartReplay(Path(), session::ReplayOptions{false, ""}, error)) << error;
+  SetGame([] { Vantor.Initialize(0, 80, 48); }, [] { Vantor.ViewUpdate(); });
+  EXPECT_EQ(RunEntry(), session::kReplayFailed);
+  EXPECT_EQ(session::CurrentReplay().message,
+            "the recording was made with a frame of 64 x 48, this run presents 80 x 48");
+}
+
+using SessionDeathTest = SessionTest;
+
+// A game that ends before the recording's last frame fails the replay when the program ends.
+TEST_F(SessionDeathTest, AGameThatEndsEarlyEndsTheReplayWithItsCode) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Game recorded;
+  Record(recorded, 8);
+  StartAfresh();
+  std::string error;
+  ASSERT_TRUE(session::StartReplay(Path(), session::ReplayOptions{false, ""}, error)) << error;
+  Game early;
+  early.quitAt = 3;
+  early.Hook();
+  EXPECT_EXIT(
+      {
+        RunEntry();
+        platform::ActiveDriver().shutdown();
+      },
+      ::testing::ExitedWithCode(session::kReplayFailed), "replay: the game ended in frame 4 of the recording's 8");
+}
+
+}  // namespace
