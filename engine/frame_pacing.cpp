@@ -18,6 +18,7 @@
 #include "engine/frame_internal.h"
 #include "engine/windx.h"
 #include "platform/driver.h"
+#include "platform/session/session.h"
 
 namespace vantor::detail {
 
@@ -96,7 +97,9 @@ void EndFrame(WinDX& e) {
   std::int64_t now = ClockNanoseconds();
   const std::int64_t wait = FrameWaitNanoseconds(e, now);
   if (wait > 0) {
-    (frameWait != nullptr ? frameWait : &SleepThenSpin)(wait);
+    // The wait is computed and the clock read after it as always, so that an unpaced replay
+    // reads the clock as often as the recorded run did; only the sleep is left out.
+    if (!vantor::platform::session::ReplayingUnpaced()) (frameWait != nullptr ? frameWait : &SleepThenSpin)(wait);
     now = ClockNanoseconds();
   }
   if (e.frameEnded) e.frameTime = static_cast<double>(now - e.lastFrameEnd) / 1e9;

@@ -35,7 +35,7 @@ if ((${#headers[@]} == 0)); then
   echo "docs: no installed headers found in the CMakeLists" >&2
   exit 1
 fi
-pages=(docs/reference.md docs/cheatsheet.md docs/getting-started.md docs/additions.md)
+pages=(docs/reference.md docs/cheatsheet.md docs/getting-started.md docs/additions.md docs/record-replay.md)
 
 rm -rf build/docs
 mkdir -p build/docs

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/session/session_internal.h"
+#include "platform/settings.h"
 
 #ifndef VANTOR_LIBRARY_VERSION
 #define VANTOR_LIBRARY_VERSION "0.0.0"
@@ -30,13 +31,8 @@ void StartFromEnvironment() {
   if (replay != nullptr) {
     if (record != nullptr) std::fprintf(stderr, "vantor: VANTOR_RECORD is ignored while VANTOR_REPLAY is set\n");
     ReplayOptions options;
-    if (const char* speed = Setting("VANTOR_REPLAY_SPEED")) {
-      if (std::strcmp(speed, "max") == 0) {
-        options.paced = false;
-      } else if (std::strcmp(speed, "recorded") != 0) {
-        std::fprintf(stderr, "vantor: VANTOR_REPLAY_SPEED=%s is not max or recorded; keeping the recorded pace\n",
-                     speed);
-      }
+    if (ChosenSetting("VANTOR_REPLAY_SPEED", {"recorded", "max"}, "a replay speed", "recorded") == 1) {
+      options.paced = false;
     }
     if (const char* diff = Setting("VANTOR_REPLAY_DIFF")) options.diffPath = diff;
     std::string error;

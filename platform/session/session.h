@@ -12,4 +12,8 @@ namespace vantor::platform::session {
 // refused ends the program here, with a line on standard error and exit code 3.
 void StartFromEnvironment();
 
+// True while a session is replayed unpaced (VANTOR_REPLAY_SPEED=max): a game's own frame pacing
+// computes its waits from the recorded clock as it did when recorded, but does not sleep them.
+bool ReplayingUnpaced();
+
 }  // namespace vantor::platform::session

@@ -267,6 +267,11 @@ ReplayOutcome CurrentReplay() {
   return ReplayOutcome{r.finished, r.failed, r.recording.frames.size(), r.index, r.message};
 }
 
+bool ReplayingUnpaced() {
+  const Replayer& r = TheReplayer();
+  return r.running && !r.options.paced;
+}
+
 void StopReplay() {
   Replayer& r = TheReplayer();
   if (!r.running) return;
