@@ -113,55 +113,78 @@ void RowByBytePair(PixelLayout layout, const std::uint16_t* source, std::uint32_
 }
 
 #if defined(VANTOR_EXPAND_VECTORS)
+struct Sse2Fields {
+  __m128i redMask, greenMask, redScale, greenScale, blueScale, alpha;
+  explicit Sse2Fields(const Recipe& recipe)
+      : redMask(_mm_set1_epi16(static_cast<short>(recipe.redMask))),
+        greenMask(_mm_set1_epi16(static_cast<short>(recipe.greenMask))),
+        redScale(_mm_set1_epi16(static_cast<short>(recipe.redScale))),
+        greenScale(_mm_set1_epi16(static_cast<short>(recipe.greenScale))),
+        blueScale(_mm_set1_epi16(static_cast<short>(recipe.blueScale))),
+        alpha(_mm_set1_epi16(static_cast<short>(0xFF00))) {}
+};
+
+// Eight pixels of `p` expanded into `target`.
+template <bool Rgba>
+inline void Expand8Sse2(const Sse2Fields& f, __m128i p, std::uint32_t* target) {
+  const __m128i red = _mm_mulhi_epu16(_mm_and_si128(p, f.redMask), f.redScale);
+  const __m128i green = _mm_mulhi_epu16(_mm_and_si128(p, f.greenMask), f.greenScale);
+  const __m128i blue = _mm_mulhi_epu16(_mm_slli_epi16(p, 11), f.blueScale);
+  // The low half of each pixel: green over the field that goes in the low byte.
+  const __m128i greenLow = _mm_or_si128(Rgba ? red : blue, _mm_slli_epi16(green, 8));
+  const __m128i alphaHigh = _mm_or_si128(Rgba ? blue : red, f.alpha);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(target), _mm_unpacklo_epi16(greenLow, alphaHigh));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(target + 4), _mm_unpackhi_epi16(greenLow, alphaHigh));
+}
+
 template <bool Rgba>
 void RowSse2(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count) {
-  const Recipe& recipe = RecipeOf(layout);
-  const __m128i redMask = _mm_set1_epi16(static_cast<short>(recipe.redMask));
-  const __m128i greenMask = _mm_set1_epi16(static_cast<short>(recipe.greenMask));
-  const __m128i redScale = _mm_set1_epi16(static_cast<short>(recipe.redScale));
-  const __m128i greenScale = _mm_set1_epi16(static_cast<short>(recipe.greenScale));
-  const __m128i blueScale = _mm_set1_epi16(static_cast<short>(recipe.blueScale));
-  const __m128i alpha = _mm_set1_epi16(static_cast<short>(0xFF00));
+  const Sse2Fields fields(RecipeOf(layout));
   int i = 0;
   for (; i + 8 <= count; i += 8) {
-    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
-    const __m128i red = _mm_mulhi_epu16(_mm_and_si128(p, redMask), redScale);
-    const __m128i green = _mm_mulhi_epu16(_mm_and_si128(p, greenMask), greenScale);
-    const __m128i blue = _mm_mulhi_epu16(_mm_slli_epi16(p, 11), blueScale);
-    // The low half of each pixel: green over the field that goes in the low byte.
-    const __m128i greenLow = _mm_or_si128(Rgba ? red : blue, _mm_slli_epi16(green, 8));
-    const __m128i alphaHigh = _mm_or_si128(Rgba ? blue : red, alpha);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), _mm_unpacklo_epi16(greenLow, alphaHigh));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i + 4), _mm_unpackhi_epi16(greenLow, alphaHigh));
+    Expand8Sse2<Rgba>(fields, _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i)), target + i);
   }
   RowByTable<Rgba>(layout, source + i, target + i, count - i);
 }
 #endif
 
 #if defined(VANTOR_EXPAND_AVX2)
+struct Avx2Fields {
+  __m256i redMask, greenMask, redScale, greenScale, blueScale, alpha;
+};
+
+__attribute__((target("avx2"))) inline Avx2Fields MakeAvx2Fields(const Recipe& recipe) {
+  return Avx2Fields{_mm256_set1_epi16(static_cast<short>(recipe.redMask)),
+                    _mm256_set1_epi16(static_cast<short>(recipe.greenMask)),
+                    _mm256_set1_epi16(static_cast<short>(recipe.redScale)),
+                    _mm256_set1_epi16(static_cast<short>(recipe.greenScale)),
+                    _mm256_set1_epi16(static_cast<short>(recipe.blueScale)),
+                    _mm256_set1_epi16(static_cast<short>(0xFF00))};
+}
+
+// Sixteen pixels of `p` expanded into `target`.
+template <bool Rgba>
+__attribute__((target("avx2"), always_inline)) inline void Expand16Avx2(const Avx2Fields& f, __m256i p,
+                                                                       std::uint32_t* target) {
+  const __m256i red = _mm256_mulhi_epu16(_mm256_and_si256(p, f.redMask), f.redScale);
+  const __m256i green = _mm256_mulhi_epu16(_mm256_and_si256(p, f.greenMask), f.greenScale);
+  const __m256i blue = _mm256_mulhi_epu16(_mm256_slli_epi16(p, 11), f.blueScale);
+  const __m256i greenLow = _mm256_or_si256(Rgba ? red : blue, _mm256_slli_epi16(green, 8));
+  const __m256i alphaHigh = _mm256_or_si256(Rgba ? blue : red, f.alpha);
+  // The unpacks work inside each 128-bit half; the permutes put the pixels back in order.
+  const __m256i low = _mm256_unpacklo_epi16(greenLow, alphaHigh);
+  const __m256i high = _mm256_unpackhi_epi16(greenLow, alphaHigh);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(target), _mm256_permute2x128_si256(low, high, 0x20));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + 8), _mm256_permute2x128_si256(low, high, 0x31));
+}
+
 template <bool Rgba>
 __attribute__((target("avx2"))) void RowAvx2(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target,
                                              int count) {
-  const Recipe& recipe = RecipeOf(layout);
-  const __m256i redMask = _mm256_set1_epi16(static_cast<short>(recipe.redMask));
-  const __m256i greenMask = _mm256_set1_epi16(static_cast<short>(recipe.greenMask));
-  const __m256i redScale = _mm256_set1_epi16(static_cast<short>(recipe.redScale));
-  const __m256i greenScale = _mm256_set1_epi16(static_cast<short>(recipe.greenScale));
-  const __m256i blueScale = _mm256_set1_epi16(static_cast<short>(recipe.blueScale));
-  const __m256i alpha = _mm256_set1_epi16(static_cast<short>(0xFF00));
+  const Avx2Fields fields = MakeAvx2Fields(RecipeOf(layout));
   int i = 0;
   for (; i + 16 <= count; i += 16) {
-    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
-    const __m256i red = _mm256_mulhi_epu16(_mm256_and_si256(p, redMask), redScale);
-    const __m256i green = _mm256_mulhi_epu16(_mm256_and_si256(p, greenMask), greenScale);
-    const __m256i blue = _mm256_mulhi_epu16(_mm256_slli_epi16(p, 11), blueScale);
-    const __m256i greenLow = _mm256_or_si256(Rgba ? red : blue, _mm256_slli_epi16(green, 8));
-    const __m256i alphaHigh = _mm256_or_si256(Rgba ? blue : red, alpha);
-    // The unpacks work inside each 128-bit half; the permutes put the pixels back in order.
-    const __m256i low = _mm256_unpacklo_epi16(greenLow, alphaHigh);
-    const __m256i high = _mm256_unpackhi_epi16(greenLow, alphaHigh);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i), _mm256_permute2x128_si256(low, high, 0x20));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i + 8), _mm256_permute2x128_si256(low, high, 0x31));
+    Expand16Avx2<Rgba>(fields, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i)), target + i);
   }
   RowSse2<Rgba>(layout, source + i, target + i, count - i);
 }
@@ -260,27 +283,6 @@ void RowThenHash(PixelLayout layout, const std::uint16_t* source, std::uint32_t*
 
 #if defined(VANTOR_EXPAND_AVX2)
 // The desktop's vector routines fold the pixels they have loaded for the expansion.
-struct Sse2Fields {
-  __m128i redMask, greenMask, redScale, greenScale, blueScale, alpha;
-  explicit Sse2Fields(const Recipe& recipe)
-      : redMask(_mm_set1_epi16(static_cast<short>(recipe.redMask))),
-        greenMask(_mm_set1_epi16(static_cast<short>(recipe.greenMask))),
-        redScale(_mm_set1_epi16(static_cast<short>(recipe.redScale))),
-        greenScale(_mm_set1_epi16(static_cast<short>(recipe.greenScale))),
-        blueScale(_mm_set1_epi16(static_cast<short>(recipe.blueScale))),
-        alpha(_mm_set1_epi16(static_cast<short>(0xFF00))) {}
-};
-
-inline void Expand8Sse2(const Sse2Fields& f, __m128i p, std::uint32_t* target) {
-  const __m128i red = _mm_mulhi_epu16(_mm_and_si128(p, f.redMask), f.redScale);
-  const __m128i green = _mm_mulhi_epu16(_mm_and_si128(p, f.greenMask), f.greenScale);
-  const __m128i blue = _mm_mulhi_epu16(_mm_slli_epi16(p, 11), f.blueScale);
-  const __m128i greenBlue = _mm_or_si128(blue, _mm_slli_epi16(green, 8));
-  const __m128i alphaRed = _mm_or_si128(red, f.alpha);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(target), _mm_unpacklo_epi16(greenBlue, alphaRed));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(target + 4), _mm_unpackhi_epi16(greenBlue, alphaRed));
-}
-
 // The hash's blocks of 16 as two halves of 8: the first half feeds sum[0..7], the second sum[8..15].
 struct Sse2Hash {
   __m128i sumLow, sumHigh, sumsLow, sumsHigh;
@@ -328,8 +330,8 @@ void RowSse2Hashed(PixelLayout layout, const std::uint16_t* source, std::uint32_
   for (; i + 16 <= count; i += 16) {
     const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
     const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i + 8));
-    Expand8Sse2(fields, low, target + i);
-    Expand8Sse2(fields, high, target + i + 8);
+    Expand8Sse2<false>(fields, low, target + i);
+    Expand8Sse2<false>(fields, high, target + i + 8);
     fold.Add(low, high);
   }
   fold.AddPartial(source, count, i);
@@ -348,33 +350,6 @@ void HashRowSse2(const std::uint16_t* source, int count, ExpandHash& hash) {
   fold.Store();
 }
 
-struct Avx2Fields {
-  __m256i redMask, greenMask, redScale, greenScale, blueScale, alpha;
-};
-
-__attribute__((target("avx2"))) inline Avx2Fields MakeAvx2Fields(const Recipe& recipe) {
-  return Avx2Fields{_mm256_set1_epi16(static_cast<short>(recipe.redMask)),
-                    _mm256_set1_epi16(static_cast<short>(recipe.greenMask)),
-                    _mm256_set1_epi16(static_cast<short>(recipe.redScale)),
-                    _mm256_set1_epi16(static_cast<short>(recipe.greenScale)),
-                    _mm256_set1_epi16(static_cast<short>(recipe.blueScale)),
-                    _mm256_set1_epi16(static_cast<short>(0xFF00))};
-}
-
-__attribute__((target("avx2"), always_inline)) inline void Expand16Avx2(const Avx2Fields& f, __m256i p,
-                                                                       std::uint32_t* target) {
-  const __m256i red = _mm256_mulhi_epu16(_mm256_and_si256(p, f.redMask), f.redScale);
-  const __m256i green = _mm256_mulhi_epu16(_mm256_and_si256(p, f.greenMask), f.greenScale);
-  const __m256i blue = _mm256_mulhi_epu16(_mm256_slli_epi16(p, 11), f.blueScale);
-  const __m256i greenBlue = _mm256_or_si256(blue, _mm256_slli_epi16(green, 8));
-  const __m256i alphaRed = _mm256_or_si256(red, f.alpha);
-  // The unpacks work inside each 128-bit half; the permutes put the pixels back in order.
-  const __m256i low = _mm256_unpacklo_epi16(greenBlue, alphaRed);
-  const __m256i high = _mm256_unpackhi_epi16(greenBlue, alphaRed);
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(target), _mm256_permute2x128_si256(low, high, 0x20));
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + 8), _mm256_permute2x128_si256(low, high, 0x31));
-}
-
 __attribute__((target("avx2"))) inline __m256i LastBlockAvx2(const std::uint16_t* row, int count, int rest) {
   if (count < 16) return _mm256_load_si256(reinterpret_cast<const __m256i*>(PaddedBlock(row, count).pixels));
   return _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + count - 16)),
@@ -391,7 +366,7 @@ __attribute__((target("avx2"))) void RowAvx2Hashed(PixelLayout layout, const std
   int i = 0;
   for (; i + 16 <= count; i += 16) {
     const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
-    Expand16Avx2(fields, p, target + i);
+    Expand16Avx2<false>(fields, p, target + i);
     sum = _mm256_add_epi16(sum, p);
     sums = _mm256_add_epi16(sums, sum);
   }

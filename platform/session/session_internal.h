@@ -82,4 +82,33 @@ std::uint64_t HashedPresent(Present&& present, const ShownRegion& region) {
   return HashValue(hash);
 }
 
+// The three presents of a wrapped display, each run through HashedPresent, its hash handed to
+// `Seen` (the recorder notes it, the replayer checks it). `Session` gives the wrapped driver.
+template <WrappedDriver& (*Session)(), void (*Seen)(std::uint64_t, const ShownRegion&)>
+struct HashedPresents {
+  static void Screen(HWND window, const PixelBuffer& screen, const RECT& area) {
+    const ShownRegion region = Clip(screen, area.left, area.top, area.right - area.left, area.bottom - area.top);
+    Seen(HashedPresent([&] { Session().inner->display->presentScreen(window, screen, area); }, region), region);
+  }
+  static bool Direct(HWND window, const PixelBuffer& source, std::int32_t sourceX, std::int32_t sourceY,
+                     const RECT& area) {
+    const ShownRegion region = Clip(source, sourceX, sourceY, area.right - area.left, area.bottom - area.top);
+    bool shown = false;
+    const std::uint64_t hash = HashedPresent(
+        [&] { shown = Session().inner->display->presentDirect(window, source, sourceX, sourceY, area); }, region);
+    // A driver that declines leaves the copy to the core, which then presents the screen.
+    if (shown) Seen(hash, region);
+    return shown;
+  }
+  static void Flip(HWND window, const PixelBuffer& frame) {
+    const ShownRegion region = Clip(frame, 0, 0, frame.width, frame.height);
+    Seen(HashedPresent([&] { Session().inner->display->presentFlip(window, frame); }, region), region);
+  }
+  static void Install(WrappedDriver& wrapped) {
+    wrapped.display.presentScreen = &Screen;
+    wrapped.display.presentDirect = &Direct;
+    wrapped.display.presentFlip = &Flip;
+  }
+};
+
 }  // namespace vantor::platform::session

@@ -84,31 +84,8 @@ void NotePresent(std::uint64_t hash, const ShownRegion& region) {
   }
 }
 
-void PresentScreen(HWND window, const PixelBuffer& screen, const RECT& area) {
-  const ShownRegion region = Clip(screen, area.left, area.top, area.right - area.left, area.bottom - area.top);
-  const std::uint64_t hash =
-      HashedPresent([&] { TheRecorder().wrapped.inner->display->presentScreen(window, screen, area); }, region);
-  NotePresent(hash, region);
-}
-
-bool PresentDirect(HWND window, const PixelBuffer& source, std::int32_t sourceX, std::int32_t sourceY,
-                   const RECT& area) {
-  const ShownRegion region = Clip(source, sourceX, sourceY, area.right - area.left, area.bottom - area.top);
-  bool shown = false;
-  const std::uint64_t hash = HashedPresent(
-      [&] { shown = TheRecorder().wrapped.inner->display->presentDirect(window, source, sourceX, sourceY, area); },
-      region);
-  // A driver that declines leaves the copy to the core, which then presents the screen.
-  if (shown) NotePresent(hash, region);
-  return shown;
-}
-
-void PresentFlip(HWND window, const PixelBuffer& frame) {
-  const ShownRegion region = Clip(frame, 0, 0, frame.width, frame.height);
-  const std::uint64_t hash =
-      HashedPresent([&] { TheRecorder().wrapped.inner->display->presentFlip(window, frame); }, region);
-  NotePresent(hash, region);
-}
+WrappedDriver& Wrapped() { return TheRecorder().wrapped; }
+using Presents = HashedPresents<&Wrapped, &NotePresent>;
 
 void Shutdown() {
   const Driver* inner = TheRecorder().wrapped.inner;
@@ -135,9 +112,7 @@ bool StartRecording(const std::string& path) {
   r.sessionStart = detail::SystemClockNanoseconds();
   r.wrapped.Wrap(ActiveDriver());
   r.wrapped.window.pumpEvents = &PumpEvents;
-  r.wrapped.display.presentScreen = &PresentScreen;
-  r.wrapped.display.presentDirect = &PresentDirect;
-  r.wrapped.display.presentFlip = &PresentFlip;
+  Presents::Install(r.wrapped);
   r.wrapped.driver.shutdown = &Shutdown;
   SetDriver(&r.wrapped.driver);
   detail::SetClockSource(&RecordingClock);

@@ -174,30 +174,8 @@ void CheckPresent(std::uint64_t hash, const ShownRegion& region) {
   Fail(r, line);
 }
 
-void PresentScreen(HWND window, const PixelBuffer& screen, const RECT& area) {
-  const ShownRegion region = Clip(screen, area.left, area.top, area.right - area.left, area.bottom - area.top);
-  const std::uint64_t hash =
-      HashedPresent([&] { TheReplayer().wrapped.inner->display->presentScreen(window, screen, area); }, region);
-  CheckPresent(hash, region);
-}
-
-bool PresentDirect(HWND window, const PixelBuffer& source, std::int32_t sourceX, std::int32_t sourceY,
-                   const RECT& area) {
-  const ShownRegion region = Clip(source, sourceX, sourceY, area.right - area.left, area.bottom - area.top);
-  bool shown = false;
-  const std::uint64_t hash = HashedPresent(
-      [&] { shown = TheReplayer().wrapped.inner->display->presentDirect(window, source, sourceX, sourceY, area); },
-      region);
-  if (shown) CheckPresent(hash, region);
-  return shown;
-}
-
-void PresentFlip(HWND window, const PixelBuffer& frame) {
-  const ShownRegion region = Clip(frame, 0, 0, frame.width, frame.height);
-  const std::uint64_t hash =
-      HashedPresent([&] { TheReplayer().wrapped.inner->display->presentFlip(window, frame); }, region);
-  CheckPresent(hash, region);
-}
+WrappedDriver& Wrapped() { return TheReplayer().wrapped; }
+using Presents = HashedPresents<&Wrapped, &CheckPresent>;
 
 // The program ends: a replay that neither finished nor failed was cut off by the game or the user.
 void Shutdown() {
@@ -253,9 +231,7 @@ bool StartReplay(const std::string& path, const ReplayOptions& options, std::str
   r.start = std::chrono::steady_clock::now();
   r.wrapped.Wrap(ActiveDriver());
   r.wrapped.window.pumpEvents = &PumpEvents;
-  r.wrapped.display.presentScreen = &PresentScreen;
-  r.wrapped.display.presentDirect = &PresentDirect;
-  r.wrapped.display.presentFlip = &PresentFlip;
+  Presents::Install(r.wrapped);
   r.wrapped.driver.shutdown = &Shutdown;
   SetDriver(&r.wrapped.driver);
   detail::SetClockSource(&ReplayClock);
