@@ -140,7 +140,10 @@ void run() {
     // 60 a second on any machine; how close to 60 and how little of a core they take depends on
     // the machine's load, and is measured by the pacing benchmark (bench/pacing), not here.
     Check(elapsed >= (kFrames - 1) / 60.0, "120 frames at 60 a second take at least 119 / 60 s");
-    Check(std::fabs(frameTimeSum - elapsed) < 1e-6, "the frame times add up to the time GetTime counted");
+    // The frame times run from frame end to frame end, GetTime's two readings from inside two
+    // calls of run: they differ by how late those calls came after their frames ended, which a
+    // busy machine can make more than a microsecond, never a whole frame.
+    Check(std::fabs(frameTimeSum - elapsed) < 1.0 / 60, "the frame times add up to the time GetTime counted");
     Check(presses == 1, "a press held over several frames is seen once");
     CheckScreenshots();
     CheckPng();
