@@ -85,6 +85,8 @@ void ReleaseShared(SdlWindow& record);
 // For tests: whether frames go through shared memory, and how many segments the window holds.
 bool SharedMemoryInUse(const SdlWindow& record);
 int SharedSegmentCount(const SdlWindow& record);
+// For tests: the puts of the window's images whose completion has not been read yet.
+int SharedPutsAwaited(const SdlWindow& record);
 // For tests: attachments name a segment the server cannot find, as on a display on another
 // machine, so the refusal path runs.
 void BreakSharedAttachForTests(bool broken);

@@ -35,7 +35,9 @@ struct SharedPresenter {
   struct Image {
     XShmSegmentInfo segment{};
     XImage* image = nullptr;
-    bool inFlight = false;  // sent, its completion not yet seen
+    // Puts of this image whose completion has not come yet. A repaint can send an image that is
+    // still being copied, so there may be more than one, and the image is free only at none.
+    int inFlight = 0;
     bool shown = false;     // has been sent once (its bars are drawn)
     SDL_Rect sent{0, 0, 0, 0};
   };
@@ -154,7 +156,7 @@ void Note(SharedPresenter& presenter, const XEvent& event) {
   if (event.type != presenter.completionType) return;
   const auto& done = reinterpret_cast<const XShmCompletionEvent&>(event);
   for (SharedPresenter::Image& image : presenter.images) {
-    if (image.image != nullptr && image.segment.shmseg == done.shmseg) image.inFlight = false;
+    if (image.image != nullptr && image.segment.shmseg == done.shmseg && image.inFlight > 0) --image.inFlight;
   }
 }
 
@@ -172,17 +174,17 @@ void Drain(SharedPresenter& presenter) {
 // once an error was seen, or the server keeps silent for long, a round trip settles it: after it,
 // every completion that will ever come has come.
 void WaitFor(SharedPresenter& presenter, SharedPresenter::Image& image) {
-  if (!image.inFlight) return;
+  if (image.inFlight == 0) return;
   const XFunctions& x = X();
   ErrorGuard guard(presenter.display);
-  for (int quiet = 0; image.inFlight;) {
+  for (int quiet = 0; image.inFlight > 0;) {
     Drain(presenter);
-    if (!image.inFlight) break;
+    if (image.inFlight == 0) break;
     if (errorSeen || quiet >= 20) {
       x.sync(presenter.display, False);
       Drain(presenter);
-      if (image.inFlight || errorSeen) presenter.broken = true;
-      for (SharedPresenter::Image& each : presenter.images) each.inFlight = false;
+      if (image.inFlight > 0 || errorSeen) presenter.broken = true;
+      for (SharedPresenter::Image& each : presenter.images) each.inFlight = 0;
       break;
     }
     pollfd wait{ConnectionNumber(presenter.display), POLLIN, 0};
@@ -382,7 +384,7 @@ void ShowSharedImage(SdlWindow& record, const SDL_Rect& area) {
   x.shmPutImage(presenter.display, presenter.window, presenter.gc, image.image, sent.x, sent.y, sent.x, sent.y,
                 static_cast<unsigned int>(sent.w), static_cast<unsigned int>(sent.h), True);
   x.flush(presenter.display);
-  image.inFlight = true;
+  ++image.inFlight;
   image.shown = true;
   image.sent = sent;
   presenter.last = presenter.next;
@@ -400,7 +402,7 @@ bool RepaintShared(SdlWindow& record) {
   x.shmPutImage(presenter.display, presenter.window, presenter.gc, image.image, sent.x, sent.y, sent.x, sent.y,
                 static_cast<unsigned int>(sent.w), static_cast<unsigned int>(sent.h), True);
   x.flush(presenter.display);
-  image.inFlight = true;
+  ++image.inFlight;
   return true;
 }
 
@@ -425,6 +427,13 @@ int SharedSegmentCount(const SdlWindow& record) {
   if (record.shared == nullptr) return 0;
   int count = 0;
   for (const SharedPresenter::Image& image : record.shared->images) count += image.segment.shmaddr != nullptr;
+  return count;
+}
+
+int SharedPutsAwaited(const SdlWindow& record) {
+  if (record.shared == nullptr) return 0;
+  int count = 0;
+  for (const SharedPresenter::Image& image : record.shared->images) count += image.inFlight;
   return count;
 }
 

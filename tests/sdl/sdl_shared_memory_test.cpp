@@ -262,6 +262,27 @@ TEST_F(SharedMemoryTest, AnUncoveredWindowIsDrawnAgain) {
   EXPECT_EQ(OurSegments(), before_ + 2) << "a repaint reuses the window's two images";
 }
 
+// A repaint sends the last image again, maybe while the server still copies it from the frame's
+// own put: that image is written again only after the completions of both puts, never while the
+// server may still be reading it.
+TEST_F(SharedMemoryTest, AnImageSentTwiceIsWrittenAgainOnlyAfterBothCopies) {
+  HWND window = OpenWindow();
+  platform::sdl::SdlWindow& record = *FindSdlWindow(window);
+  Present(window, Frame(320, 200, PixelLayout::k565, 1));
+  Present(window, Frame(320, 200, PixelLayout::k565, 2));
+  ASSERT_TRUE(platform::sdl::RepaintShared(record));
+  // Completions are read only when an image is wanted again, so none has been counted off yet.
+  EXPECT_EQ(platform::sdl::SharedPutsAwaited(record), 3) << "the first image once, the second twice";
+
+  std::string first;
+  for (unsigned seed = 3; seed <= 6; ++seed) {
+    const Frame frame(320, 200, PixelLayout::k565, seed);
+    Present(window, frame);
+    EXPECT_EQ(Differences(window, frame, PixelLayout::k565, first), 0) << "frame " << seed << ": " << first;
+    EXPECT_LE(platform::sdl::SharedPutsAwaited(record), 2) << "each image awaited no more than its last put";
+  }
+}
+
 TEST_F(SharedMemoryTest, ResizingTheWindowReplacesItsSegmentsAndClosingReleasesThem) {
   HWND window = OpenWindow();
   Present(window, Frame(320, 200, PixelLayout::k565, 1));
