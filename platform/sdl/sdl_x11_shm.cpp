@@ -372,6 +372,21 @@ bool TakeSharedImage(SdlWindow& record, int width, int height, vantor::PixelLayo
   return true;
 }
 
+namespace {
+
+// Sends `area` of `image` to the window, asking for its completion, and counts the put as
+// awaited: every put goes through here, so each completion has its count to take off.
+void Put(SharedPresenter& presenter, SharedPresenter::Image& image, const SDL_Rect& area) {
+  const XFunctions& x = X();
+  ErrorGuard guard(presenter.display);
+  x.shmPutImage(presenter.display, presenter.window, presenter.gc, image.image, area.x, area.y, area.x, area.y,
+                static_cast<unsigned int>(area.w), static_cast<unsigned int>(area.h), True);
+  x.flush(presenter.display);
+  ++image.inFlight;
+}
+
+}  // namespace
+
 void ShowSharedImage(SdlWindow& record, const SDL_Rect& area) {
   if (record.shared == nullptr) return;
   SharedPresenter& presenter = *record.shared;
@@ -379,12 +394,7 @@ void ShowSharedImage(SdlWindow& record, const SDL_Rect& area) {
   SDL_Rect sent = area;
   const SDL_Rect whole{0, 0, presenter.width, presenter.height};
   if (SDL_IntersectRect(&sent, &whole, &sent) != SDL_TRUE) return;
-  const XFunctions& x = X();
-  ErrorGuard guard(presenter.display);
-  x.shmPutImage(presenter.display, presenter.window, presenter.gc, image.image, sent.x, sent.y, sent.x, sent.y,
-                static_cast<unsigned int>(sent.w), static_cast<unsigned int>(sent.h), True);
-  x.flush(presenter.display);
-  ++image.inFlight;
+  Put(presenter, image, sent);
   image.shown = true;
   image.sent = sent;
   presenter.last = presenter.next;
@@ -396,13 +406,7 @@ bool RepaintShared(SdlWindow& record) {
   SharedPresenter& presenter = *record.shared;
   SharedPresenter::Image& image = presenter.images[presenter.last];
   // Full screen, every image holds the whole picture, bars included.
-  const SDL_Rect sent = record.fullscreen ? SDL_Rect{0, 0, presenter.width, presenter.height} : image.sent;
-  const XFunctions& x = X();
-  ErrorGuard guard(presenter.display);
-  x.shmPutImage(presenter.display, presenter.window, presenter.gc, image.image, sent.x, sent.y, sent.x, sent.y,
-                static_cast<unsigned int>(sent.w), static_cast<unsigned int>(sent.h), True);
-  x.flush(presenter.display);
-  ++image.inFlight;
+  Put(presenter, image, record.fullscreen ? SDL_Rect{0, 0, presenter.width, presenter.height} : image.sent);
   return true;
 }
 
