@@ -32,7 +32,7 @@
 #include "files/text_buffer.h"
 
 // The window system, display and sound objects the engine is built on.
-#include "platform/ddraw.h"
-#include "platform/dsound.h"
-#include "platform/win_types.h"
-#include "platform/window_system.h"
+#include "platform/api/ddraw.h"
+#include "platform/api/dsound.h"
+#include "platform/types/win_types.h"
+#include "platform/api/window_system.h"

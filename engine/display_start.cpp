@@ -8,9 +8,9 @@
 #include "base/pixel_layout.h"
 #include "engine/draw16.h"
 #include "engine/windx.h"
-#include "platform/ddraw.h"
-#include "platform/release.h"
-#include "platform/window_system.h"
+#include "platform/api/ddraw.h"
+#include "platform/types/release.h"
+#include "platform/api/window_system.h"
 #include "video/directx_errors_internal.h"
 
 namespace {

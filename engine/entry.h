@@ -2,7 +2,7 @@
 /// \file
 /// The program entry and the two hooks every game supplies.
 
-#include "platform/win_types.h"
+#include "platform/types/win_types.h"
 
 /// Supplied by the game: called once, before the first frame. It must call
 /// `Vantor.Initialize(fullscreen, xres, yres)`, and may then load images and sounds. A start that did

@@ -3,7 +3,7 @@
 // gives the program one call per displayed frame and must get control back after each, so there
 // the loop below is driven from outside, one pass per call, instead of running to its end.
 
-#include "platform/win_types.h"
+#include "platform/types/win_types.h"
 
 namespace vantor::detail {
 

@@ -10,9 +10,9 @@
 #include "engine/back_buffer_view.h"
 #include "engine/frame_internal.h"
 #include "engine/windx.h"
-#include "platform/ddraw.h"
-#include "platform/gdi.h"
-#include "platform/window_system.h"
+#include "platform/api/ddraw.h"
+#include "platform/api/gdi.h"
+#include "platform/api/window_system.h"
 #include "video/draw_routines.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "base/clock_internal.h"
 #include "engine/frame_internal.h"
 #include "engine/windx.h"
-#include "platform/driver.h"
+#include "platform/driver/driver.h"
 #include "platform/session/session.h"
 
 namespace vantor::detail {

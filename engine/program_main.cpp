@@ -9,7 +9,8 @@
 #include "base/debugger_internal.h"
 #include "engine/entry.h"
 #include "engine/entry_internal.h"
-#include "platform/driver.h"
+#include "platform/bootstrap/built_in_drivers.h"
+#include "platform/driver/driver.h"
 #include "platform/session/session.h"
 
 #if defined(__EMSCRIPTEN__)
@@ -33,6 +34,7 @@ void BrowserFrame() {
 #endif
 
 int main(int argc, char** argv) {
+  vantor::platform::RegisterBuiltInDrivers();
   vantor::detail::StartDebugLog();
   vantor::platform::session::StartFromEnvironment();
   std::string commandLine;

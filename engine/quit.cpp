@@ -1,7 +1,7 @@
 // The engine's note of the quit messages it posts (see quit_internal.h).
 #include "engine/quit_internal.h"
 
-#include "platform/window_system.h"
+#include "platform/api/window_system.h"
 
 namespace {
 bool quitNoted = false;

@@ -20,8 +20,8 @@
 #include "images/image.h"
 #include "images/image_file.h"
 #include "images/png_internal.h"
-#include "platform/ddraw.h"
-#include "platform/pixel_expand.h"
+#include "platform/api/ddraw.h"
+#include "platform/pixels/pixel_expand.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/windx.h"
-#include "platform/dsound.h"
+#include "platform/api/dsound.h"
 #include "sound/sound_buffer.h"
 #include "sound/soundx.h"
 

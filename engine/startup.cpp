@@ -5,7 +5,7 @@
 #include "base/debugger.h"
 #include "base/debugger_internal.h"
 #include "engine/windx.h"
-#include "platform/dsound.h"
+#include "platform/api/dsound.h"
 
 bool WinDX::Initialize(std::int32_t fullscreenFlag, std::int32_t xres, std::int32_t yres) {
   // The game's clock starts with the start call.

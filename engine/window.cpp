@@ -7,7 +7,7 @@
 #include "engine/frame_internal.h"
 #include "engine/quit_internal.h"
 #include "engine/windx.h"
-#include "platform/window_system.h"
+#include "platform/api/window_system.h"
 
 namespace {
 

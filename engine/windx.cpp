@@ -13,10 +13,10 @@
 #include "base/debugger.h"
 #include "engine/engine_lifetime.h"
 #include "engine/quit_internal.h"
-#include "platform/ddraw.h"
-#include "platform/dsound.h"
-#include "platform/release.h"
-#include "platform/window_system.h"
+#include "platform/api/ddraw.h"
+#include "platform/api/dsound.h"
+#include "platform/types/release.h"
+#include "platform/api/window_system.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/status.h"
-#include "platform/win_types.h"
+#include "platform/types/win_types.h"
 
 class Image;
 class SoundX;

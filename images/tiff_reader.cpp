@@ -31,7 +31,7 @@
 #include "images/image.h"
 #include "images/image_file.h"
 #include "images/image_file_internal.h"
-#include "platform/window_system.h"
+#include "platform/api/window_system.h"
 
 namespace {
 

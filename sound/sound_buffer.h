@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "platform/dsound.h"
+#include "platform/api/dsound.h"
 
 class SoundX;
 

@@ -16,7 +16,7 @@
 #include "base/fatal.h"
 #include "files/byte_order.h"
 #include "files/file.h"
-#include "platform/window_system.h"
+#include "platform/api/window_system.h"
 #include "sound/soundx.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // Bakes the text font into a glyph atlas: C++ source holding, for every byte of the Windows-1252
-// code page, the glyph's metrics and its ink as horizontal runs (platform/glyph_atlas.h). A
+// code page, the glyph's metrics and its ink as horizontal runs (platform/text/glyph_atlas.h). A
 // program built without a font library (the browser build) draws its text from this data and so
 // shows exactly the pixels the desktop renders from the font.
 //
-// The glyphs are rendered as the text rasterizer renders them (platform/text_raster.cpp): solid,
+// The glyphs are rendered as the text rasterizer renders them (platform/text/text_raster.cpp): solid,
 // one glyph at a time with TTF_RenderGlyph_Solid, any non-zero pixel being ink. A desktop test
 // draws every character through both and compares the pixels, so the two cannot drift apart.
 //
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
   }
   std::fprintf(file, "// Made by tools/make_glyph_atlas from %s at %d points. Do not edit.\n", BaseName(fontFile).c_str(),
                pointSize);
-  std::fprintf(file, "#include \"platform/glyph_atlas.h\"\n\nnamespace vantor::platform {\nnamespace {\n\n");
+  std::fprintf(file, "#include \"platform/text/glyph_atlas.h\"\n\nnamespace vantor::platform {\nnamespace {\n\n");
   std::fprintf(file, "constexpr AtlasRun kRuns[] = {\n");
   std::size_t total = 0;
   for (const Glyph& g : glyphs) {

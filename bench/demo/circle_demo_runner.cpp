@@ -26,6 +26,7 @@
 #include "bench/demo/sdl_peers.h"
 #include "demo/circle_benchmark.h"
 #include "demo/sprite_path.h"
+#include "platform/bootstrap/built_in_drivers.h"
 
 namespace circle_bench {
 namespace {
@@ -126,6 +127,7 @@ void Summarise(const bench::Interleaved& g, const Members& m, const DemoConfig& 
 }  // namespace circle_bench
 
 int main(int argc, char** argv) {
+  vantor::platform::RegisterBuiltInDrivers();
   using namespace circle_bench;
   // The real driver, with no display: always named, never guessed.
   setenv("SDL_VIDEODRIVER", "dummy", 1);

@@ -27,9 +27,9 @@
 #include "base/debugger_internal.h"
 #include "engine/entry.h"
 #include "engine/windx.h"
-#include "platform/driver.h"
+#include "platform/driver/driver.h"
 #include "platform/session/session.h"
-#include "platform/window_system.h"
+#include "platform/api/window_system.h"
 
 // The demo's own hooks, and the names the entry's calls are routed to.
 void RealInitialize() __asm__("__real__Z10initializev");

@@ -19,8 +19,9 @@
 #include "bench/drawing/drawing_scene.h"
 #include "engine/entry.h"
 #include "engine/windx.h"
-#include "platform/ddraw.h"
+#include "platform/api/ddraw.h"
 #include "video/blit_kernels.h"
+#include "platform/bootstrap/built_in_drivers.h"
 
 // The library's program entry is not linked into the benchmark, but its hooks must exist.
 void initialize() {}
@@ -235,6 +236,7 @@ void RunAndPrint(const std::string& only) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vantor::platform::RegisterBuiltInDrivers();
   //   bench_drawing [--rounds N] [--only TEXT] [google-benchmark flags]
   std::vector<char*> args{argv[0]};
   std::string only;

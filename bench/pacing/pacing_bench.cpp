@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/windx.h"
+#include "platform/bootstrap/built_in_drivers.h"
 
 namespace {
 
@@ -116,6 +117,7 @@ void initialize() {}
 void run() {}
 
 int main(int argc, char** argv) {
+  vantor::platform::RegisterBuiltInDrivers();
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   std::vector<char*> args(argv, argv + argc);

@@ -35,9 +35,10 @@
 
 #include "engine/entry.h"
 #include "engine/windx.h"
-#include "platform/driver.h"
-#include "platform/pixel_expand.h"
-#include "platform/window_system.h"
+#include "platform/driver/driver.h"
+#include "platform/pixels/pixel_expand.h"
+#include "platform/api/window_system.h"
+#include "platform/bootstrap/built_in_drivers.h"
 
 namespace {
 
@@ -356,6 +357,7 @@ void run() {
 }
 
 int main(int argc, char** argv) {
+  vantor::platform::RegisterBuiltInDrivers();
   if (std::getenv("SDL_VIDEODRIVER") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 1);
   std::vector<char*> rest{argv[0]};
   for (int i = 1; i < argc; ++i) {

@@ -26,7 +26,8 @@
 #include <vector>
 
 #include "bench/demo/demo_child.h"
-#include "platform/pixel_expand.h"
+#include "platform/pixels/pixel_expand.h"
+#include "platform/bootstrap/built_in_drivers.h"
 
 namespace {
 
@@ -111,6 +112,7 @@ class Collector : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vantor::platform::RegisterBuiltInDrivers();
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   if (IsDemoChild(argc, argv)) return RunDemoChild(argc, argv);

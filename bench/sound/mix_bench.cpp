@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "bench/sound/play_latency.h"
-#include "platform/mixer.h"
+#include "platform/audio/mixer.h"
+#include "platform/bootstrap/built_in_drivers.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vantor::platform::RegisterBuiltInDrivers();
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

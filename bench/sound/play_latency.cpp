@@ -11,8 +11,8 @@
 
 #include <unistd.h>
 
-#include "platform/driver.h"
-#include "platform/dsound.h"
+#include "platform/driver/driver.h"
+#include "platform/api/dsound.h"
 
 namespace vantor::bench {
 namespace {

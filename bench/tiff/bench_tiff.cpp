@@ -24,6 +24,7 @@
 #include "bench/common/interleaved.h"
 #include "images/image.h"
 #include "images/image_file.h"
+#include "platform/bootstrap/built_in_drivers.h"
 
 namespace {
 
@@ -195,6 +196,7 @@ void PrintLayout(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vantor::platform::RegisterBuiltInDrivers();
   //   bench_tiff [--rounds N] [google-benchmark flags]
   int rounds = 9;
   std::vector<char*> args{argv[0]};

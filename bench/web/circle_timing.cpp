@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "demo/circle.h"
-#include "platform/pixel_expand.h"
+#include "platform/pixels/pixel_expand.h"
 #include "vantor.h"
 
 #if defined(__EMSCRIPTEN__)

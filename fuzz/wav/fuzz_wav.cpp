@@ -10,7 +10,7 @@
 
 #include "base/fatal_internal.h"
 #include "engine/windx.h"
-#include "platform/dsound.h"
+#include "platform/api/dsound.h"
 #include "platform/sim/sim.h"
 #include "sound/soundx.h"
 

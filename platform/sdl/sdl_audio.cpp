@@ -8,9 +8,9 @@
 
 #include <cstdio>
 
-#include "platform/mixer.h"
+#include "platform/audio/mixer.h"
 #include "platform/sdl/sdl_driver.h"
-#include "platform/sound_driver.h"
+#include "platform/audio/sound_driver.h"
 
 namespace vantor::platform::sdl {
 namespace {
@@ -64,7 +64,12 @@ void UnlockDevice() {
   if (device != 0) SDL_UnlockAudioDevice(device);
 }
 
-const SoundOps kSoundOps{OpenDevice, CloseDevice, LockDevice, UnlockDevice};
+const SoundOps kSoundOps{
+    .openDevice = OpenDevice,
+    .closeDevice = CloseDevice,
+    .lockDevice = LockDevice,
+    .unlockDevice = UnlockDevice,
+};
 
 }  // namespace
 

@@ -20,10 +20,11 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/pixel_expand.h"
+#include "platform/pixels/pixel_expand.h"
 #include "platform/sdl/sdl_driver.h"
-#include "platform/settings.h"
-#include "platform/window_system.h"
+#include "platform/driver/settings.h"
+#include "platform/api/window_system.h"
+#include "platform/api/window_info.h"
 
 namespace vantor::platform::sdl {
 namespace {
@@ -373,9 +374,17 @@ void PlaceFrame(SdlWindow& record) {
 }
 
 const DisplayOps* DisplayOperations() {
-  static const DisplayOps ops{PixelLayout, SurfacePitch, VideoMemory, SetDisplayMode,
-                              PresentScreen, PresentFlip, TakeSurfacesLost, PresentDirect,
-                              SetVSync};
+  static const DisplayOps ops{
+      .pixelLayout = PixelLayout,
+      .surfacePitch = SurfacePitch,
+      .videoMemory = VideoMemory,
+      .setDisplayMode = SetDisplayMode,
+      .presentScreen = PresentScreen,
+      .presentFlip = PresentFlip,
+      .takeSurfacesLost = TakeSurfacesLost,
+      .presentDirect = PresentDirect,
+      .setVSync = SetVSync,
+  };
   return &ops;
 }
 

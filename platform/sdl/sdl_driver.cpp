@@ -6,7 +6,9 @@
 namespace vantor::platform {
 namespace {
 
-bool NeverFails(std::string_view, std::int32_t&) { return false; }
+// SDL can always run: with no display it has its dummy video and audio drivers, and a start that
+// finds no window fails in the start-up's own way.
+bool Available() { return SDL_GetNumVideoDrivers() > 0; }
 
 void Shutdown() {
   sdl::CloseAllSdlWindows();
@@ -16,8 +18,14 @@ void Shutdown() {
 }  // namespace
 
 const Driver& sdl::DriverTable() {
-  static const Driver driver{"sdl", NeverFails, sdl::WindowOperations(), sdl::DisplayOperations(),
-                             sdl::SoundOperations(), Shutdown};
+  static const Driver driver{
+      .name = "sdl",
+      .window = sdl::WindowOperations(),
+      .display = sdl::DisplayOperations(),
+      .sound = sdl::SoundOperations(),
+      .shutdown = Shutdown,
+      .available = Available,
+  };
   return driver;
 }
 

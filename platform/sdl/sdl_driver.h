@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "base/pixel_layout.h"
-#include "platform/driver.h"
-#include "platform/frame_scale.h"
+#include "platform/driver/driver.h"
+#include "platform/pixels/frame_scale.h"
 
 namespace vantor::platform::sdl {
 

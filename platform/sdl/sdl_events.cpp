@@ -12,7 +12,8 @@
 
 #include "platform/sdl/sdl_driver.h"
 #include "platform/sdl/sdl_keys.h"
-#include "platform/window_system.h"
+#include "platform/api/window_system.h"
+#include "platform/api/window_info.h"
 
 namespace vantor::platform::sdl {
 namespace {

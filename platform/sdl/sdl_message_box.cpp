@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/sdl/sdl_driver.h"
-#include "platform/text_wrap.h"
+#include "platform/text/text_wrap.h"
 
 namespace vantor::platform::sdl {
 namespace {

@@ -13,8 +13,9 @@
 #include <map>
 
 #include "platform/sdl/sdl_driver.h"
-#include "platform/settings.h"
-#include "platform/window_system.h"
+#include "platform/driver/settings.h"
+#include "platform/api/window_system.h"
+#include "platform/api/window_info.h"
 
 namespace vantor::platform::sdl {
 namespace {
@@ -267,8 +268,16 @@ void CloseAllSdlWindows() {
 }
 
 const WindowOps* WindowOperations() {
-  static const WindowOps ops{PumpEvents,    ShowMessageBox, ScreenSize,      ScreenDepth,
-                             WindowCreated, WindowShown,    WindowDestroyed, ForegroundWindow};
+  static const WindowOps ops{
+      .pumpEvents = PumpEvents,
+      .messageBox = ShowMessageBox,
+      .screenSize = ScreenSize,
+      .screenDepth = ScreenDepth,
+      .windowCreated = WindowCreated,
+      .windowShown = WindowShown,
+      .windowDestroyed = WindowDestroyed,
+      .foregroundWindow = ForegroundWindow,
+  };
   return &ops;
 }
 

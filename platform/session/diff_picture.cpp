@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/pixel_layout.h"
-#include "platform/pixel_expand.h"
+#include "platform/pixels/pixel_expand.h"
 #include "platform/session/checksum.h"
 
 namespace vantor::platform::session {

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "platform/session/session_internal.h"
-#include "platform/settings.h"
+#include "platform/driver/settings.h"
 
 #ifndef VANTOR_LIBRARY_VERSION
 #define VANTOR_LIBRARY_VERSION "0.0.0"

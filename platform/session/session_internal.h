@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/driver.h"
-#include "platform/pixel_buffer.h"
-#include "platform/pixel_expand.h"
+#include "platform/driver/driver.h"
+#include "platform/types/pixel_buffer.h"
+#include "platform/pixels/pixel_expand.h"
 
 namespace vantor::platform::session {
 

@@ -15,8 +15,9 @@
 #include "base/clock_internal.h"
 #include "platform/session/recording_format.h"
 #include "platform/session/session_internal.h"
-#include "platform/window_system.h"
-#include "platform/window_system_internal.h"
+#include "platform/api/window_system.h"
+#include "platform/api/window_info.h"
+#include "platform/api/window_system_internal.h"
 
 namespace vantor::platform::session {
 namespace {

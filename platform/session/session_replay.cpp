@@ -16,8 +16,9 @@
 #include "platform/session/diff_picture.h"
 #include "platform/session/recording_format.h"
 #include "platform/session/session_internal.h"
-#include "platform/window_system.h"
-#include "platform/window_system_internal.h"
+#include "platform/api/window_system.h"
+#include "platform/api/window_info.h"
+#include "platform/api/window_system_internal.h"
 
 namespace vantor::platform::session {
 namespace {

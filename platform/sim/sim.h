@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/platform_calls.h"
+#include "platform/types/platform_calls.h"
 #include "platform/sim/sim_audio.h"
 #include "platform/sim/sim_display.h"
-#include "platform/win_types.h"
+#include "platform/types/win_types.h"
 
 namespace vantor::sim {
 

@@ -3,9 +3,9 @@
 // excluding anyone, so a test can check that every buffer operation takes it and lets it go.
 #include "platform/sim/sim_audio.h"
 
-#include "platform/mixer.h"
+#include "platform/audio/mixer.h"
 #include "platform/sim/sim_modules.h"
-#include "platform/sound_driver.h"
+#include "platform/audio/sound_driver.h"
 
 namespace vantor::sim {
 namespace {
@@ -40,7 +40,12 @@ void LockDevice() {
 
 void UnlockDevice() { --State().lockDepth; }
 
-const platform::SoundOps kSoundOps{OpenDevice, CloseDevice, LockDevice, UnlockDevice};
+const platform::SoundOps kSoundOps{
+    .openDevice = OpenDevice,
+    .closeDevice = CloseDevice,
+    .lockDevice = LockDevice,
+    .unlockDevice = UnlockDevice,
+};
 
 }  // namespace
 

@@ -101,8 +101,15 @@ const std::vector<DisplayModeRecord>& DisplayModes() { return State().modes; }
 namespace detail {
 
 const platform::DisplayOps* DisplayOperations() {
-  static const platform::DisplayOps ops{PixelLayoutOf, SurfacePitch, VideoMemory, SetDisplayMode,
-                                        PresentScreen, PresentFlip,  TakeSurfacesLost};
+  static const platform::DisplayOps ops{
+      .pixelLayout = PixelLayoutOf,
+      .surfacePitch = SurfacePitch,
+      .videoMemory = VideoMemory,
+      .setDisplayMode = SetDisplayMode,
+      .presentScreen = PresentScreen,
+      .presentFlip = PresentFlip,
+      .takeSurfacesLost = TakeSurfacesLost,
+  };
   return &ops;
 }
 

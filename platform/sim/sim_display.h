@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/pixel_layout.h"
-#include "platform/win_types.h"
+#include "platform/types/win_types.h"
 
 namespace vantor::sim {
 

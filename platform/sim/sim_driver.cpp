@@ -3,11 +3,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/device_context.h"
+#include "platform/api/device_context.h"
 #include "platform/sim/sim.h"
 #include "platform/sim/sim_modules.h"
-#include "platform/window_system.h"
-#include "platform/window_system_internal.h"
+#include "platform/api/window_system.h"
+#include "platform/api/window_info.h"
+#include "platform/api/window_system_internal.h"
 
 namespace vantor::sim {
 namespace {
@@ -95,12 +96,25 @@ HWND ForegroundWindow() {
   return state.foregroundOverridden ? state.foreground : state.lastShown;
 }
 
-const platform::WindowOps kWindowOps{PumpEvents,    MessageBox,  ScreenSize,      ScreenDepth,
-                                     WindowCreated, WindowShown, WindowDestroyed, ForegroundWindow};
+const platform::WindowOps kWindowOps{
+    .pumpEvents = PumpEvents,
+    .messageBox = MessageBox,
+    .screenSize = ScreenSize,
+    .screenDepth = ScreenDepth,
+    .windowCreated = WindowCreated,
+    .windowShown = WindowShown,
+    .windowDestroyed = WindowDestroyed,
+    .foregroundWindow = ForegroundWindow,
+};
 
 const platform::Driver& SimDriver() {
-  static const platform::Driver driver{"sim", CallFails, &kWindowOps, detail::DisplayOperations(),
-                                       detail::SoundOperations(), nullptr};
+  static const platform::Driver driver{
+      .name = "sim",
+      .callFails = CallFails,
+      .window = &kWindowOps,
+      .display = detail::DisplayOperations(),
+      .sound = detail::SoundOperations(),
+  };
   return driver;
 }
 

@@ -2,7 +2,7 @@
 // How the simulated driver's services find each other: each file of this folder owns one
 // service and resets its own state.
 
-#include "platform/driver.h"
+#include "platform/driver/driver.h"
 
 namespace vantor::sim::detail {
 

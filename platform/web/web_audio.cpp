@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/mixer.h"
-#include "platform/sound_driver.h"
+#include "platform/audio/mixer.h"
+#include "platform/audio/sound_driver.h"
 #include "platform/web/web_driver.h"
 
 namespace {
@@ -104,7 +104,7 @@ void CloseDevice() {
   open = false;
 }
 
-const SoundOps kSoundOps{OpenDevice, CloseDevice, nullptr, nullptr};
+const SoundOps kSoundOps{.openDevice = OpenDevice, .closeDevice = CloseDevice};
 
 }  // namespace
 

@@ -15,9 +15,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/pixel_expand.h"
+#include "platform/pixels/pixel_expand.h"
 #include "platform/web/web_driver.h"
-#include "platform/window_system.h"
+#include "platform/api/window_system.h"
+#include "platform/api/window_info.h"
 
 namespace vantor::platform::web {
 namespace {
@@ -139,8 +140,14 @@ void SizeCanvas(int width, int height) {
 }
 
 const DisplayOps* DisplayOperations() {
-  static const DisplayOps ops{PixelLayout, SurfacePitch, nullptr, SetDisplayMode,
-                              PresentScreen, PresentFlip, nullptr, PresentDirect};
+  static const DisplayOps ops{
+      .pixelLayout = PixelLayout,
+      .surfacePitch = SurfacePitch,
+      .setDisplayMode = SetDisplayMode,
+      .presentScreen = PresentScreen,
+      .presentFlip = PresentFlip,
+      .presentDirect = PresentDirect,
+  };
   return &ops;
 }
 

@@ -4,15 +4,18 @@
 namespace vantor::platform {
 namespace {
 
-bool NeverFails(std::string_view, std::int32_t&) { return false; }
-
 void Shutdown() {}
 
 }  // namespace
 
 const Driver& web::DriverTable() {
-  static const Driver driver{"web", NeverFails, web::WindowOperations(), web::DisplayOperations(),
-                             web::SoundOperations(), Shutdown};
+  static const Driver driver{
+      .name = "web",
+      .window = web::WindowOperations(),
+      .display = web::DisplayOperations(),
+      .sound = web::SoundOperations(),
+      .shutdown = Shutdown,
+  };
   return driver;
 }
 

@@ -4,7 +4,7 @@
 // <canvas id="canvas">; device events of the page become window messages. The pieces, one file
 // per service, are assembled into the table in web_driver.cpp.
 
-#include "platform/driver.h"
+#include "platform/driver/driver.h"
 
 namespace vantor::platform::web {
 

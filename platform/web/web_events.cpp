@@ -13,7 +13,8 @@
 #include <cmath>
 
 #include "platform/web/web_driver.h"
-#include "platform/window_system.h"
+#include "platform/api/window_system.h"
+#include "platform/api/window_info.h"
 
 namespace vantor::platform::web {
 namespace {

@@ -12,7 +12,8 @@
 #include <emscripten.h>
 
 #include "platform/web/web_driver.h"
-#include "platform/window_system.h"
+#include "platform/api/window_system.h"
+#include "platform/api/window_info.h"
 
 namespace vantor::platform::web {
 namespace {
@@ -91,8 +92,15 @@ HWND MainWindow() {
 }
 
 const WindowOps* WindowOperations() {
-  static const WindowOps ops{nullptr,       MessageBox,  ScreenSize,      ScreenDepth,
-                             WindowCreated, WindowShown, WindowDestroyed, ForegroundWindow};
+  static const WindowOps ops{
+      .messageBox = MessageBox,
+      .screenSize = ScreenSize,
+      .screenDepth = ScreenDepth,
+      .windowCreated = WindowCreated,
+      .windowShown = WindowShown,
+      .windowDestroyed = WindowDestroyed,
+      .foregroundWindow = ForegroundWindow,
+  };
   return &ops;
 }
 

@@ -12,7 +12,7 @@
 #include "engine/engine_lifetime.h"
 #include "engine/entry.h"
 #include "engine/windx.h"
-#include "platform/window_system.h"
+#include "platform/api/window_system.h"
 
 namespace circle_demo::test {
 

@@ -5,11 +5,11 @@
 #include <ostream>
 #include <string>
 
-#include "platform/ddraw.h"
-#include "platform/ddraw_internal.h"
-#include "platform/device_context.h"
+#include "platform/api/ddraw.h"
+#include "platform/api/ddraw_internal.h"
+#include "platform/api/device_context.h"
 #include "platform/sim/sim.h"
-#include "platform/window_system.h"
+#include "platform/api/window_system.h"
 #include "tests/support/sim_fixture.h"
 
 namespace {

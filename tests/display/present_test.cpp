@@ -6,9 +6,9 @@
 
 #include "base/debugger.h"
 #include "engine/windx.h"
-#include "platform/ddraw.h"
+#include "platform/api/ddraw.h"
 #include "platform/sim/sim.h"
-#include "platform/window_system.h"
+#include "platform/api/window_system.h"
 #include "tests/support/sim_fixture.h"
 #include "base/pixel_format.h"
 

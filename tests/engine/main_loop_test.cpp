@@ -7,7 +7,7 @@
 #include "base/debugger.h"
 #include "engine/entry.h"
 #include "engine/windx.h"
-#include "platform/window_system.h"
+#include "platform/api/window_system.h"
 #include "tests/support/game_hooks.h"
 #include "tests/support/sim_fixture.h"
 

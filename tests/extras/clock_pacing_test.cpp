@@ -9,7 +9,7 @@
 #include "base/clock_internal.h"
 #include "engine/frame_internal.h"
 #include "engine/windx.h"
-#include "platform/window_system.h"
+#include "platform/api/window_system.h"
 #include "tests/extras/extras_fixture.h"
 #include "tests/support/game_hooks.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/windx.h"
-#include "platform/driver.h"
+#include "platform/driver/driver.h"
 #include "tests/extras/extras_fixture.h"
 
 namespace {

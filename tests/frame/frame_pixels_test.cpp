@@ -5,8 +5,8 @@
 
 #include "base/debugger.h"
 #include "images/image.h"
-#include "platform/ddraw.h"
-#include "platform/ddraw_internal.h"
+#include "platform/api/ddraw.h"
+#include "platform/api/ddraw_internal.h"
 #include "tests/frame/surface_frame.h"
 
 namespace {

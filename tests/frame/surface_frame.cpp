@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform/ddraw.h"
-#include "platform/window_system.h"
+#include "platform/api/ddraw.h"
+#include "platform/api/window_system.h"
 #include "engine/draw16.h"
 #include "base/pixel_format.h"
 

@@ -13,7 +13,7 @@
 #include "files/file.h"
 #include "images/image.h"
 #include "images/image_file.h"
-#include "platform/dsound.h"
+#include "platform/api/dsound.h"
 #include "platform/sim/sim.h"
 #include "sound/soundx.h"
 #include "tests/sound/wav_builder.h"

@@ -37,15 +37,32 @@ if ! bash "$source_root/tools/check-layers" "$work/tree"; then
 fi
 
 expect_fault files/file.cpp '#include "engine/windx.h"' 'includes engine/windx.h, a floor above files/'
-expect_fault base/fatal.cpp '#include "platform/driver.h"' 'includes platform/driver.h, a floor above base/'
+expect_fault base/fatal.cpp '#include "platform/driver/driver.h"' 'includes platform/driver/driver.h, a floor above base/'
 expect_fault video/draw_routines.cpp '#include "sound/soundx.h"' 'includes sound/soundx.h: video/ and sound/ are siblings'
-expect_fault platform/ddraw.cpp '#include "platform/sdl/sdl_driver.h"' 'only the table of drivers'
-expect_fault platform/sdl/sdl_window.cpp '#include "platform/sim/sim.h"' 'the sdl driver reaches into the sim driver'
+# The platform's rooms: up, sideways, a driver from api/, a driver into another, the hash.
+expect_fault platform/types/win_types.h '#include "platform/driver/driver.h"' 'a room above platform/types/'
+expect_fault platform/pixels/pixel_expand.cpp '#include "platform/audio/mixer.h"' 'platform/pixels/ and platform/audio/ are rooms side by side'
+expect_fault platform/text/text_raster.cpp '#include "platform/driver/settings.h"' 'platform/text/ and platform/driver/ are rooms side by side'
+expect_fault platform/driver/driver.cpp '#include "platform/sdl/sdl_driver.h"' 'a room above platform/driver/'
+expect_fault platform/api/ddraw.cpp '#include "platform/sdl/sdl_driver.h"' 'a room above platform/api/'
+expect_fault platform/sdl/sdl_window.cpp '#include "platform/sim/sim.h"' 'platform/sdl/ and platform/sim/ are rooms side by side'
+expect_fault platform/web/web_display.cpp '#include "platform/session/session.h"' 'platform/web/ and platform/session/ are rooms side by side'
+expect_fault platform/sdl/sdl_display.cpp '#include "platform/pixels/frame_hash.h"' 'only the session and the expansion know the frame hash'
 expect_fault engine/frame.cpp '#include "platform/sim/sim.h"' "only platform/ includes a driver's headers"
 expect_fault tests/display/ddraw_test.cpp '#include "platform/sim/sim_display.h"' 'through platform/sim/sim.h'
 expect_fault files/file.h 'void LoseAllSurfaces();' 'declares a test hook'
 expect_fault files/file.h 'namespace vantor::detail {}' 'opens an internal namespace'
 expect_fault files/file.h '#include "base/debugger_internal.h"' 'which is not installed'
+expect_fault platform/api/window_system.h 'const WindowInfo* FindWindowInfo(HWND window);' 'declares a name only drivers use'
+
+# A source at the root of platform/: planted as a new file, named with its line 1.
+fresh_copy
+printf '// stray\n' > "$work/tree/platform/stray.cpp"
+if output=$(bash "$source_root/tools/check-layers" "$work/tree" 2>&1) || ! grep -qF 'platform/stray.cpp: lies at the root of platform/' <<< "$output"; then
+  echo "FAIL: a source at the root of platform/ was not named:"
+  echo "$output"
+  failed=1
+fi
 
 if ((failed)); then exit 1; fi
 echo "planted faults: each named with its file and line"

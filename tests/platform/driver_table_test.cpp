@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/ddraw.h"
-#include "platform/driver.h"
-#include "platform/sound_driver.h"
-#include "platform/window_system.h"
+#include "platform/api/ddraw.h"
+#include "platform/driver/driver.h"
+#include "platform/audio/sound_driver.h"
+#include "platform/api/window_system.h"
 #include "tests/support/sim_fixture.h"
 
 namespace {
@@ -20,7 +20,7 @@ class DriverTableTest : public vantor::test::SimTest {};
 // A driver that gives nothing but its name still runs a window and a windowed frame: every entry
 // the core calls is there and does the neutral thing.
 TEST_F(DriverTableTest, AnEmptyDriverIsCompletedWithNeutralEntries) {
-  static const platform::Driver empty{"sdl", nullptr, nullptr, nullptr, nullptr, nullptr};
+  static const platform::Driver empty{.name = "sdl"};
   platform::SetDriver(&empty);
   const platform::Driver& active = platform::ActiveDriver();
   EXPECT_STREQ(active.name, "sdl");
@@ -70,14 +70,28 @@ TEST_F(DriverTableTest, AnEmptyDriverIsCompletedWithNeutralEntries) {
   DestroyWindow(window);
 }
 
-TEST_F(DriverTableTest, DriversAreFoundByNamesFromTheTable) {
-  ASSERT_NE(platform::FindDriver("sim"), nullptr);  // the fixture registered it
+// The registry is open: the build's list registered sdl (the tests' entry does what the program's
+// does), the fixture registered sim, and any other named driver may join.
+TEST_F(DriverTableTest, DriversAreRegisteredAndFoundByName) {
+  ASSERT_NE(platform::FindDriver("sim"), nullptr);
   EXPECT_STREQ(platform::FindDriver("sim")->name, "sim");
+  ASSERT_NE(platform::FindDriver("sdl"), nullptr);
+  EXPECT_EQ(platform::DriverNames().front(), "sdl");
   EXPECT_EQ(platform::FindDriver("nonesuch"), nullptr);
   EXPECT_FALSE(platform::UseDriver("nonesuch"));
-  static const platform::Driver stranger{"stranger", nullptr, nullptr, nullptr, nullptr, nullptr};
-  EXPECT_FALSE(platform::RegisterDriver(&stranger));
-  EXPECT_EQ(platform::FindDriver("stranger"), nullptr);
+
+  static const platform::Driver nameless{};
+  static const platform::Driver emptyName{.name = ""};
+  EXPECT_FALSE(platform::RegisterDriver(nullptr));
+  EXPECT_FALSE(platform::RegisterDriver(&nameless));
+  EXPECT_FALSE(platform::RegisterDriver(&emptyName));
+
+  static const platform::Driver stranger{.name = "stranger"};
+  EXPECT_TRUE(platform::RegisterDriver(&stranger));
+  ASSERT_NE(platform::FindDriver("stranger"), nullptr);
+  EXPECT_TRUE(platform::FindDriver("stranger")->available());  // an empty probe: always available
+  EXPECT_TRUE(platform::UseDriver("stranger"));
+  EXPECT_STREQ(platform::ActiveDriver().name, "stranger");
   EXPECT_TRUE(platform::UseDriver("sim"));
   EXPECT_STREQ(platform::ActiveDriver().name, "sim");
 }

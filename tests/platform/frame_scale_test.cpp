@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/frame_scale.h"
-#include "platform/pixel_expand.h"
+#include "platform/pixels/frame_scale.h"
+#include "platform/pixels/pixel_expand.h"
 
 namespace vantor::test {
 namespace {

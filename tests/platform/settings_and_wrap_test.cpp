@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/settings.h"
-#include "platform/text_wrap.h"
+#include "platform/driver/settings.h"
+#include "platform/text/text_wrap.h"
 
 namespace {
 

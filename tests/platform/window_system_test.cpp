@@ -3,7 +3,8 @@
 
 #include <vector>
 
-#include "platform/window_system.h"
+#include "platform/api/window_system.h"
+#include "platform/api/window_info.h"
 #include "tests/support/sim_fixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The 16-to-32-bit expansion: exact bit replication, the same from every row routine.
-#include "platform/pixel_expand.h"
+#include "platform/pixels/pixel_expand.h"
 
 #include <gtest/gtest.h>
 

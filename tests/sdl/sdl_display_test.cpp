@@ -5,7 +5,7 @@
 #include <string>
 #include <tuple>
 
-#include "platform/pixel_expand.h"
+#include "platform/pixels/pixel_expand.h"
 #include "platform/sdl/sdl_driver.h"
 #include "tests/sdl/sdl_fixture.h"
 

@@ -5,6 +5,7 @@
 
 #include "platform/sdl/sdl_driver.h"
 #include "tests/sdl/sdl_fixture.h"
+#include "platform/api/window_info.h"
 
 namespace vantor::test {
 namespace {

@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/driver.h"
-#include "platform/window_system.h"
+#include "platform/driver/driver.h"
+#include "platform/api/window_system.h"
 #include "tests/support/sim_fixture.h"
 
 namespace vantor::test {

@@ -6,7 +6,7 @@
 
 #include "engine/entry.h"
 #include "engine/windx.h"
-#include "platform/pixel_expand.h"
+#include "platform/pixels/pixel_expand.h"
 #include "platform/sdl/sdl_driver.h"
 #include "tests/sdl/sdl_fixture.h"
 #include "tests/support/game_hooks.h"

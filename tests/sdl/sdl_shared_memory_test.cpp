@@ -16,10 +16,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/driver.h"
-#include "platform/pixel_expand.h"
+#include "platform/driver/driver.h"
+#include "platform/pixels/pixel_expand.h"
 #include "platform/sdl/sdl_driver.h"
-#include "platform/window_system.h"
+#include "platform/api/window_system.h"
 #include "tests/support/sim_fixture.h"
 #include "tests/xvfb/x_session.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "engine/windx.h"
-#include "platform/ddraw.h"
-#include "platform/ddraw_internal.h"
-#include "platform/driver.h"
+#include "platform/api/ddraw.h"
+#include "platform/api/ddraw_internal.h"
+#include "platform/driver/driver.h"
 #include "platform/sdl/sdl_driver.h"
 #include "tests/support/sim_fixture.h"
 

@@ -12,10 +12,11 @@
 #include "engine/entry.h"
 #include "engine/virtual_keys.h"
 #include "engine/windx.h"
-#include "platform/driver.h"
+#include "platform/driver/driver.h"
 #include "platform/session/recording_format.h"
 #include "platform/session/session_internal.h"
-#include "platform/window_system.h"
+#include "platform/api/window_system.h"
+#include "platform/api/window_info.h"
 #include "tests/support/game_hooks.h"
 #include "tests/support/sim_fixture.h"
 

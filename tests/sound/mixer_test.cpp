@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/dsound.h"
+#include "platform/api/dsound.h"
 #include "platform/sim/sim.h"
 #include "tests/support/sim_fixture.h"
 

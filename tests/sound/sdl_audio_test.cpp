@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/windx.h"
-#include "platform/driver.h"
-#include "platform/dsound.h"
+#include "platform/driver/driver.h"
+#include "platform/api/dsound.h"
 #include "sound/soundx.h"
 #include "tests/support/sim_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/dsound.h"
+#include "platform/api/dsound.h"
 #include "sound/soundx.h"
 
 namespace vantor::test {

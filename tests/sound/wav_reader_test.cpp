@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/windx.h"
-#include "platform/dsound.h"
+#include "platform/api/dsound.h"
 #include "platform/sim/sim.h"
 #include "sound/soundx.h"
 #include "tests/sound/sound_helpers.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/windx.h"
-#include "platform/driver.h"
+#include "platform/driver/driver.h"
 
 namespace vantor::test {
 

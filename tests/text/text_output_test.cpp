@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "base/debugger.h"
-#include "platform/device_context.h"
-#include "platform/gdi.h"
-#include "platform/text_raster.h"
+#include "platform/api/device_context.h"
+#include "platform/api/gdi.h"
+#include "platform/text/text_raster.h"
 #include "tests/support/sim_fixture.h"
 
 namespace {

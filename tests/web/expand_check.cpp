@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/pixel_expand.h"
+#include "platform/pixels/pixel_expand.h"
 #include "vantor.h"
 
 namespace platform = vantor::platform;

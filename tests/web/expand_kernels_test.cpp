@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pixel_expand.h"
+#include "platform/pixels/pixel_expand.h"
 
 namespace vantor::platform {
 namespace {

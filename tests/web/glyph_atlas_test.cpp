@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/glyph_atlas.h"
-#include "platform/text_raster.h"
+#include "platform/text/glyph_atlas.h"
+#include "platform/text/text_raster.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/window_system.h"
+#include "platform/api/window_system.h"
 #include "vantor.h"
 
 namespace {

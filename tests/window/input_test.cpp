@@ -8,7 +8,8 @@
 #include "base/debugger.h"
 #include "engine/windx.h"
 #include "platform/sim/sim.h"
-#include "platform/window_system.h"
+#include "platform/api/window_system.h"
+#include "platform/api/window_info.h"
 #include "tests/support/sim_fixture.h"
 
 namespace {

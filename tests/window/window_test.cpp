@@ -10,7 +10,8 @@
 #include "engine/engine_lifetime.h"
 #include "engine/entry.h"
 #include "engine/windx.h"
-#include "platform/window_system.h"
+#include "platform/api/window_system.h"
+#include "platform/api/window_info.h"
 #include "tests/support/game_hooks.h"
 #include "tests/support/sim_fixture.h"
 

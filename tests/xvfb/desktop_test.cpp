@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/pixel_expand.h"
+#include "platform/pixels/pixel_expand.h"
 #include "tests/xvfb/x_session.h"
 
 namespace vantor::test {

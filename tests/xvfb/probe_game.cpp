@@ -15,7 +15,7 @@
 #include "engine/entry.h"
 #include "engine/windx.h"
 #include "images/image.h"
-#include "platform/window_system.h"
+#include "platform/api/window_system.h"
 #include "base/pixel_format.h"
 
 namespace {

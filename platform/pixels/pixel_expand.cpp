@@ -1,0 +1,567 @@
+// 16-to-32-bit pixel expansion: a table as the reference, SSE2 and AVX2 row routines for speed.
+//
+// The vector routines do the bit replication with multiplies instead of table lookups (gathers
+// are slow). Which routine runs is decided once, from what the processor reports. The browser
+// build has a routine on WebAssembly's 128-bit vectors ("simd128"), its default, and one of two
+// small tables ("byte-pair").
+//
+// Every routine writes either 0xAARRGGBB words or, for a canvas, the bytes R, G, B, A in memory
+// (0xAABBGGRR words on a little-endian machine): the same fields with red and blue trading places.
+#include "platform/pixels/pixel_expand.h"
+
+#if defined(__EMSCRIPTEN__)
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#define VANTOR_EXPAND_WASM 1
+#endif
+#else
+#include <immintrin.h>
+#define VANTOR_EXPAND_VECTORS 1
+#define VANTOR_EXPAND_AVX2 1
+#endif
+
+#include <array>
+#include <cstring>
+#include <memory>
+
+namespace vantor::platform {
+namespace {
+
+#if defined(VANTOR_EXPAND_VECTORS)
+// The vector routines work on 16 pixels of 16 bits at a time. A field f of n bits, moved to the top
+// of its 16-bit lane, times a constant gives f × (2^n + 1) / 2^(2n − 8) in the high half of the
+// product, which is the field shifted up to 8 bits with its top bits repeated below: bit
+// replication in one multiply. The three 8-bit fields are then interleaved into 32-bit pixels.
+struct Recipe {
+  std::uint16_t redMask, greenMask;  // the fields in place (blue is always the low 5 bits)
+  std::uint16_t redScale, greenScale, blueScale;
+};
+
+// 5 bits at the top of the lane: × 0x108 (= 33 × 8) gives f × 33 / 4; 6 bits at bit 5: × 0x2080.
+constexpr Recipe kRecipe565{0xF800, 0x07E0, 0x0108, 0x2080, 0x0108};
+// 5 bits at bit 10: × 0x210; 5 bits at bit 5: × 0x4200.
+constexpr Recipe kRecipe555{0x7C00, 0x03E0, 0x0210, 0x4200, 0x0108};
+
+const Recipe& RecipeOf(PixelLayout layout) { return layout == PixelLayout::k565 ? kRecipe565 : kRecipe555; }
+#endif
+
+std::uint32_t Replicate(std::uint32_t field, int bits) {
+  // Field of `bits` bits to 8 bits: repeat its bits from the top down.
+  std::uint32_t value = field << (8 - bits);
+  for (int filled = bits; filled < 8; filled += bits) value |= value >> bits;
+  return value & 0xFF;
+}
+
+using Table = std::array<std::uint32_t, 65536>;
+
+std::unique_ptr<Table> MakeTable(PixelLayout layout, bool rgba) {
+  auto table = std::make_unique<Table>();
+  const bool is565 = layout == PixelLayout::k565;
+  const int redAt = rgba ? 0 : 16, blueAt = rgba ? 16 : 0;
+  for (std::uint32_t p = 0; p < 65536; ++p) {
+    const std::uint32_t r = is565 ? (p >> 11) & 31 : (p >> 10) & 31;
+    const std::uint32_t g = is565 ? (p >> 5) & 63 : (p >> 5) & 31;
+    const std::uint32_t b = p & 31;
+    (*table)[p] = 0xFF000000u | Replicate(r, 5) << redAt | Replicate(g, is565 ? 6 : 5) << 8 | Replicate(b, 5) << blueAt;
+  }
+  return table;
+}
+
+template <bool Rgba>
+const Table& TableOf(PixelLayout layout) {
+  static const std::unique_ptr<Table> t565 = MakeTable(PixelLayout::k565, Rgba);
+  static const std::unique_ptr<Table> t555 = MakeTable(PixelLayout::k555, Rgba);
+  return layout == PixelLayout::k565 ? *t565 : *t555;
+}
+
+template <bool Rgba>
+void RowByTable(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count) {
+  const Table& table = TableOf<Rgba>(layout);
+  for (int i = 0; i < count; ++i) target[i] = table[source[i]];
+}
+
+// Each field's replicated bits come from one byte of the pixel or, for green, from both bytes as
+// two parts whose bits do not overlap, so a pixel is the OR of one entry for its high byte and
+// one for its low byte: two tables of 256 entries that stay in the first-level cache, where the
+// full table takes 256 KiB. The same results as the full table.
+struct BytePair {
+  std::array<std::uint32_t, 256> high, low;
+};
+
+std::unique_ptr<BytePair> MakeBytePair(PixelLayout layout, bool rgba) {
+  const std::unique_ptr<Table> full = MakeTable(layout, rgba);
+  auto pair = std::make_unique<BytePair>();
+  // The entry for a byte with the other byte zero; alpha only once.
+  for (std::uint32_t b = 0; b < 256; ++b) {
+    pair->high[b] = (*full)[b << 8];
+    pair->low[b] = (*full)[b] & 0x00FFFFFFu;
+  }
+  return pair;
+}
+
+template <bool Rgba>
+const BytePair& BytePairOf(PixelLayout layout) {
+  static const std::unique_ptr<BytePair> p565 = MakeBytePair(PixelLayout::k565, Rgba);
+  static const std::unique_ptr<BytePair> p555 = MakeBytePair(PixelLayout::k555, Rgba);
+  return layout == PixelLayout::k565 ? *p565 : *p555;
+}
+
+template <bool Rgba>
+void RowByBytePair(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count) {
+  const BytePair& pair = BytePairOf<Rgba>(layout);
+  for (int i = 0; i < count; ++i) target[i] = pair.high[source[i] >> 8] | pair.low[source[i] & 0xFF];
+}
+
+#if defined(VANTOR_EXPAND_VECTORS)
+struct Sse2Fields {
+  __m128i redMask, greenMask, redScale, greenScale, blueScale, alpha;
+  explicit Sse2Fields(const Recipe& recipe)
+      : redMask(_mm_set1_epi16(static_cast<short>(recipe.redMask))),
+        greenMask(_mm_set1_epi16(static_cast<short>(recipe.greenMask))),
+        redScale(_mm_set1_epi16(static_cast<short>(recipe.redScale))),
+        greenScale(_mm_set1_epi16(static_cast<short>(recipe.greenScale))),
+        blueScale(_mm_set1_epi16(static_cast<short>(recipe.blueScale))),
+        alpha(_mm_set1_epi16(static_cast<short>(0xFF00))) {}
+};
+
+// Eight pixels of `p` expanded into `target`.
+template <bool Rgba>
+inline void Expand8Sse2(const Sse2Fields& f, __m128i p, std::uint32_t* target) {
+  const __m128i red = _mm_mulhi_epu16(_mm_and_si128(p, f.redMask), f.redScale);
+  const __m128i green = _mm_mulhi_epu16(_mm_and_si128(p, f.greenMask), f.greenScale);
+  const __m128i blue = _mm_mulhi_epu16(_mm_slli_epi16(p, 11), f.blueScale);
+  // The low half of each pixel: green over the field that goes in the low byte.
+  const __m128i greenLow = _mm_or_si128(Rgba ? red : blue, _mm_slli_epi16(green, 8));
+  const __m128i alphaHigh = _mm_or_si128(Rgba ? blue : red, f.alpha);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(target), _mm_unpacklo_epi16(greenLow, alphaHigh));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(target + 4), _mm_unpackhi_epi16(greenLow, alphaHigh));
+}
+
+template <bool Rgba>
+void RowSse2(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count) {
+  const Sse2Fields fields(RecipeOf(layout));
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    Expand8Sse2<Rgba>(fields, _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i)), target + i);
+  }
+  RowByTable<Rgba>(layout, source + i, target + i, count - i);
+}
+#endif
+
+#if defined(VANTOR_EXPAND_AVX2)
+struct Avx2Fields {
+  __m256i redMask, greenMask, redScale, greenScale, blueScale, alpha;
+};
+
+__attribute__((target("avx2"))) inline Avx2Fields MakeAvx2Fields(const Recipe& recipe) {
+  return Avx2Fields{_mm256_set1_epi16(static_cast<short>(recipe.redMask)),
+                    _mm256_set1_epi16(static_cast<short>(recipe.greenMask)),
+                    _mm256_set1_epi16(static_cast<short>(recipe.redScale)),
+                    _mm256_set1_epi16(static_cast<short>(recipe.greenScale)),
+                    _mm256_set1_epi16(static_cast<short>(recipe.blueScale)),
+                    _mm256_set1_epi16(static_cast<short>(0xFF00))};
+}
+
+// Sixteen pixels of `p` expanded into `target`.
+template <bool Rgba>
+__attribute__((target("avx2"), always_inline)) inline void Expand16Avx2(const Avx2Fields& f, __m256i p,
+                                                                       std::uint32_t* target) {
+  const __m256i red = _mm256_mulhi_epu16(_mm256_and_si256(p, f.redMask), f.redScale);
+  const __m256i green = _mm256_mulhi_epu16(_mm256_and_si256(p, f.greenMask), f.greenScale);
+  const __m256i blue = _mm256_mulhi_epu16(_mm256_slli_epi16(p, 11), f.blueScale);
+  const __m256i greenLow = _mm256_or_si256(Rgba ? red : blue, _mm256_slli_epi16(green, 8));
+  const __m256i alphaHigh = _mm256_or_si256(Rgba ? blue : red, f.alpha);
+  // The unpacks work inside each 128-bit half; the permutes put the pixels back in order.
+  const __m256i low = _mm256_unpacklo_epi16(greenLow, alphaHigh);
+  const __m256i high = _mm256_unpackhi_epi16(greenLow, alphaHigh);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(target), _mm256_permute2x128_si256(low, high, 0x20));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + 8), _mm256_permute2x128_si256(low, high, 0x31));
+}
+
+template <bool Rgba>
+__attribute__((target("avx2"))) void RowAvx2(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target,
+                                             int count) {
+  const Avx2Fields fields = MakeAvx2Fields(RecipeOf(layout));
+  int i = 0;
+  for (; i + 16 <= count; i += 16) {
+    Expand16Avx2<Rgba>(fields, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i)), target + i);
+  }
+  RowSse2<Rgba>(layout, source + i, target + i, count - i);
+}
+#endif
+
+#if defined(VANTOR_EXPAND_WASM)
+// WebAssembly's vectors have a plain 16-bit multiply, so the bit replication is one multiply and
+// one shift per field (as in the SSE2 routine, without its high-half multiply). The layout is a
+// template argument so that every shift count is a constant (the engines make slow code for
+// counts held in variables).
+template <bool Rgba, bool Is565>
+void RowWasmOf(const std::uint16_t* source, std::uint32_t* target, int count) {
+  constexpr int kRedShift = Is565 ? 11 : 10;
+  const v128_t five = wasm_i16x8_const_splat(31);
+  const v128_t greenMask = wasm_i16x8_const_splat(Is565 ? 63 : 31);
+  const v128_t alpha = wasm_i16x8_const_splat(static_cast<short>(0xFF00));
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const v128_t p = wasm_v128_load(source + i);
+    const v128_t r = wasm_v128_and(wasm_u16x8_shr(p, kRedShift), five);
+    const v128_t g = wasm_v128_and(wasm_u16x8_shr(p, 5), greenMask);
+    const v128_t b = wasm_v128_and(p, five);
+    // f × (2^n + 1) >> (2n − 8) is the n-bit field f with its top bits repeated below it.
+    const v128_t red = wasm_u16x8_shr(wasm_i16x8_mul(r, wasm_i16x8_const_splat(33)), 2);
+    const v128_t green = Is565 ? wasm_u16x8_shr(wasm_i16x8_mul(g, wasm_i16x8_const_splat(65)), 4)
+                               : wasm_u16x8_shr(wasm_i16x8_mul(g, wasm_i16x8_const_splat(33)), 2);
+    const v128_t blue = wasm_u16x8_shr(wasm_i16x8_mul(b, wasm_i16x8_const_splat(33)), 2);
+    const v128_t low = wasm_v128_or(Rgba ? red : blue, wasm_i16x8_shl(green, 8));
+    const v128_t high = wasm_v128_or(Rgba ? blue : red, alpha);
+    // The two halves interleaved into pixels: low half, high half, low half, ...
+    wasm_v128_store(target + i, wasm_i16x8_shuffle(low, high, 0, 8, 1, 9, 2, 10, 3, 11));
+    wasm_v128_store(target + i + 4, wasm_i16x8_shuffle(low, high, 4, 12, 5, 13, 6, 14, 7, 15));
+  }
+  RowByTable<Rgba>(Is565 ? PixelLayout::k565 : PixelLayout::k555, source + i, target + i, count - i);
+}
+
+template <bool Rgba>
+void RowWasm(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count) {
+  if (layout == PixelLayout::k565) RowWasmOf<Rgba, true>(source, target, count);
+  else RowWasmOf<Rgba, false>(source, target, count);
+}
+#endif
+
+using RowRoutine = void (*)(PixelLayout, const std::uint16_t*, std::uint32_t*, int);
+using HashedRowRoutine = void (*)(PixelLayout, const std::uint16_t*, std::uint32_t*, int, ExpandHash&);
+using HashRoutine = void (*)(const std::uint16_t*, int, ExpandHash&);
+
+// The frame hash (pixel_expand.h) folded in while a row is expanded.
+// A row's last block of fewer than 16 pixels is the row's last 16 pixels with those already
+// folded masked off, so the vector folds take it with one load; a row shorter than 16 pixels is
+// its pixels padded with zeros. kTailMask + r gives a mask of 16 lanes whose last r are set.
+alignas(32) constexpr std::uint16_t kTailMask[32] = {0,      0,      0,      0,      0,      0,      0,      0,
+                                                     0,      0,      0,      0,      0,      0,      0,      0,
+                                                     0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
+                                                     0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+
+void FoldBlock(const std::uint16_t (&block)[16], ExpandHash& hash) {
+  for (int j = 0; j < 16; ++j) hash.sum[j] = static_cast<std::uint16_t>(hash.sum[j] + block[j]);
+  for (int j = 0; j < 16; ++j) hash.sumOfSums[j] = static_cast<std::uint16_t>(hash.sumOfSums[j] + hash.sum[j]);
+}
+
+// The fold of one row of `count` pixels, by its definition (pixel_expand.h).
+void HashByDefinition(const std::uint16_t* source, int count, ExpandHash& hash) {
+  const int whole = count / 16 * 16;
+  std::uint16_t block[16];
+  for (int start = 0; start < whole; start += 16) {
+    for (int j = 0; j < 16; ++j) block[j] = source[start + j];
+    FoldBlock(block, hash);
+  }
+  const int rest = count - whole;
+  if (rest == 0) return;
+  for (int j = 0; j < 16; ++j) {
+    if (count >= 16) block[j] = static_cast<std::uint16_t>(source[count - 16 + j] & kTailMask[rest + j]);
+    else block[j] = j < count ? source[j] : 0;
+  }
+  FoldBlock(block, hash);
+}
+
+// A row shorter than one block, padded with zeros.
+struct Block {
+  alignas(32) std::uint16_t pixels[16];
+};
+inline Block PaddedBlock(const std::uint16_t* source, int count) {
+  Block block{};
+  std::memcpy(block.pixels, source, static_cast<std::size_t>(count) * sizeof(std::uint16_t));
+  return block;
+}
+
+// A routine without a fused fold: the row expanded, then folded while it is still in the cache.
+template <RowRoutine Routine>
+void RowThenHash(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count,
+                 ExpandHash& hash) {
+  Routine(layout, source, target, count);
+  HashByDefinition(source, count, hash);
+}
+
+#if defined(VANTOR_EXPAND_AVX2)
+// The desktop's vector routines fold the pixels they have loaded for the expansion.
+// The hash's blocks of 16 as two halves of 8: the first half feeds sum[0..7], the second sum[8..15].
+struct Sse2Hash {
+  __m128i sumLow, sumHigh, sumsLow, sumsHigh;
+  ExpandHash& hash;
+  explicit Sse2Hash(ExpandHash& into)
+      : sumLow(_mm_loadu_si128(reinterpret_cast<const __m128i*>(into.sum))),
+        sumHigh(_mm_loadu_si128(reinterpret_cast<const __m128i*>(into.sum + 8))),
+        sumsLow(_mm_loadu_si128(reinterpret_cast<const __m128i*>(into.sumOfSums))),
+        sumsHigh(_mm_loadu_si128(reinterpret_cast<const __m128i*>(into.sumOfSums + 8))),
+        hash(into) {}
+  void Add(__m128i low, __m128i high) {
+    sumLow = _mm_add_epi16(sumLow, low);
+    sumHigh = _mm_add_epi16(sumHigh, high);
+    sumsLow = _mm_add_epi16(sumsLow, sumLow);
+    sumsHigh = _mm_add_epi16(sumsHigh, sumHigh);
+  }
+  // The row's last, shorter block, after `folded` of its `count` pixels.
+  void AddPartial(const std::uint16_t* row, int count, int folded) {
+    const int rest = count - folded;
+    if (rest <= 0) return;
+    if (count < 16) {
+      const Block block = PaddedBlock(row, count);
+      Add(_mm_load_si128(reinterpret_cast<const __m128i*>(block.pixels)),
+          _mm_load_si128(reinterpret_cast<const __m128i*>(block.pixels + 8)));
+      return;
+    }
+    Add(_mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + count - 16)),
+                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(kTailMask + rest))),
+        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + count - 8)),
+                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(kTailMask + rest + 8))));
+  }
+  void Store() {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(hash.sum), sumLow);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(hash.sum + 8), sumHigh);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(hash.sumOfSums), sumsLow);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(hash.sumOfSums + 8), sumsHigh);
+  }
+};
+
+void RowSse2Hashed(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count,
+                   ExpandHash& hash) {
+  const Sse2Fields fields(RecipeOf(layout));
+  Sse2Hash fold(hash);
+  int i = 0;
+  for (; i + 16 <= count; i += 16) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i + 8));
+    Expand8Sse2<false>(fields, low, target + i);
+    Expand8Sse2<false>(fields, high, target + i + 8);
+    fold.Add(low, high);
+  }
+  fold.AddPartial(source, count, i);
+  fold.Store();
+  RowSse2<false>(layout, source + i, target + i, count - i);
+}
+
+void HashRowSse2(const std::uint16_t* source, int count, ExpandHash& hash) {
+  Sse2Hash fold(hash);
+  int i = 0;
+  for (; i + 16 <= count; i += 16) {
+    fold.Add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i)),
+             _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i + 8)));
+  }
+  fold.AddPartial(source, count, i);
+  fold.Store();
+}
+
+__attribute__((target("avx2"))) inline __m256i LastBlockAvx2(const std::uint16_t* row, int count, int rest) {
+  if (count < 16) return _mm256_load_si256(reinterpret_cast<const __m256i*>(PaddedBlock(row, count).pixels));
+  return _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + count - 16)),
+                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kTailMask + rest)));
+}
+
+// One block of 16 is one register, one lane a pixel: two adds, no multiply (the expansion's
+// multiplies already keep the multiplier busy).
+__attribute__((target("avx2"))) void RowAvx2Hashed(PixelLayout layout, const std::uint16_t* source,
+                                                   std::uint32_t* target, int count, ExpandHash& hash) {
+  const Avx2Fields fields = MakeAvx2Fields(RecipeOf(layout));
+  __m256i sum = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hash.sum));
+  __m256i sums = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hash.sumOfSums));
+  int i = 0;
+  for (; i + 16 <= count; i += 16) {
+    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
+    Expand16Avx2<false>(fields, p, target + i);
+    sum = _mm256_add_epi16(sum, p);
+    sums = _mm256_add_epi16(sums, sum);
+  }
+  if (i < count) {
+    const __m256i p = LastBlockAvx2(source, count, count - i);
+    sum = _mm256_add_epi16(sum, p);
+    sums = _mm256_add_epi16(sums, sum);
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(hash.sum), sum);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(hash.sumOfSums), sums);
+  RowSse2<false>(layout, source + i, target + i, count - i);
+}
+
+__attribute__((target("avx2"))) void HashRowAvx2(const std::uint16_t* source, int count, ExpandHash& hash) {
+  __m256i sum = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hash.sum));
+  __m256i sums = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hash.sumOfSums));
+  int i = 0;
+  for (; i + 16 <= count; i += 16) {
+    sum = _mm256_add_epi16(sum, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i)));
+    sums = _mm256_add_epi16(sums, sum);
+  }
+  if (i < count) {
+    const __m256i p = LastBlockAvx2(source, count, count - i);
+    sum = _mm256_add_epi16(sum, p);
+    sums = _mm256_add_epi16(sums, sum);
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(hash.sum), sum);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(hash.sumOfSums), sums);
+}
+
+#endif
+
+struct Kernel {
+  RowRoutine routine;  // 0xAARRGGBB
+  const char* name;
+  RowRoutine rgba = nullptr;  // bytes R, G, B, A
+  HashedRowRoutine hashed = nullptr;  // routine, folding the row into a frame hash
+  HashRoutine hashOnly = HashByDefinition;
+};
+
+constexpr Kernel kTableKernel{RowByTable<false>, "table", RowByTable<true>, RowThenHash<RowByTable<false>>};
+constexpr Kernel kBytePairKernel{RowByBytePair<false>, "byte-pair", RowByBytePair<true>,
+                                 RowThenHash<RowByBytePair<false>>};
+#if defined(VANTOR_EXPAND_WASM)
+constexpr Kernel kVectorKernel{RowWasm<false>, "simd128", RowWasm<true>, RowThenHash<RowWasm<false>>};
+#define VANTOR_EXPAND_VECTORS 1
+#elif defined(VANTOR_EXPAND_VECTORS)
+constexpr Kernel kVectorKernel{RowSse2<false>, "sse2", RowSse2<true>, RowSse2Hashed, HashRowSse2};
+#endif
+#if defined(VANTOR_EXPAND_AVX2)
+constexpr Kernel kAvx2Kernel{RowAvx2<false>, "avx2", RowAvx2<true>, RowAvx2Hashed, HashRowAvx2};
+#endif
+Kernel BestKernel() {
+#if defined(__EMSCRIPTEN__)
+#if defined(VANTOR_EXPAND_WASM)
+  // Measured in Chromium 156 on x86-64 (bench/web, each run timing all three): showing the circle
+  // frame took 210 to 280 us with the vector routine, 310 to 515 us with the full table and 555 to
+  // 970 us with the two small tables.
+  return kVectorKernel;
+#else
+  return kTableKernel;
+#endif
+#else
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return kAvx2Kernel;
+  if (__builtin_cpu_supports("sse2")) return kVectorKernel;
+  return kTableKernel;
+#endif
+}
+
+Kernel& CurrentKernel() {
+  static Kernel kernel = BestKernel();
+  return kernel;
+}
+
+ExpandHash* activeHash = nullptr;
+
+std::uint64_t Mix(std::uint64_t x) {
+  x ^= x >> 30;
+  x *= 0xBF58476D1CE4E5B9ull;
+  x ^= x >> 27;
+  x *= 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
+}  // namespace
+
+std::uint32_t ExpandPixel(PixelLayout layout, std::uint16_t pixel) { return TableOf<false>(layout)[pixel]; }
+
+std::uint32_t ExpandPixelRgba(PixelLayout layout, std::uint16_t pixel) { return TableOf<true>(layout)[pixel]; }
+
+void ExpandRow(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count) {
+  if (count <= 0) return;
+  if (activeHash == nullptr) {
+    CurrentKernel().routine(layout, source, target, count);
+    return;
+  }
+  activeHash->pixels += static_cast<std::uint64_t>(count);
+  ++activeHash->rows;
+  CurrentKernel().hashed(layout, source, target, count, *activeHash);
+}
+
+namespace {
+
+// Rows through `routine`; while a frame hash is set, through `hashed` instead (or `routine` and
+// the kernel's plain fold, for the canvas' byte order, which has no fused routine).
+void ExpandRectWith(RowRoutine routine, HashedRowRoutine hashed, PixelLayout layout, const std::uint16_t* source,
+                    int sourcePitch, std::uint32_t* target, int targetPitch, int width, int height) {
+  if (width <= 0) return;
+  for (int y = 0; y < height; ++y) {
+    const auto* from = reinterpret_cast<const std::uint16_t*>(reinterpret_cast<const std::uint8_t*>(source) +
+                                                              static_cast<std::ptrdiff_t>(sourcePitch) * y);
+    auto* to = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(target) +
+                                                static_cast<std::ptrdiff_t>(targetPitch) * y);
+    if (activeHash == nullptr) {
+      routine(layout, from, to, width);
+      continue;
+    }
+    activeHash->pixels += static_cast<std::uint64_t>(width);
+    ++activeHash->rows;
+    if (hashed != nullptr) {
+      hashed(layout, from, to, width, *activeHash);
+    } else {
+      routine(layout, from, to, width);
+      CurrentKernel().hashOnly(from, width, *activeHash);
+    }
+  }
+}
+
+}  // namespace
+
+void ExpandRect(PixelLayout layout, const std::uint16_t* source, int sourcePitch, std::uint32_t* target,
+                int targetPitch, int width, int height) {
+  ExpandRectWith(CurrentKernel().routine, CurrentKernel().hashed, layout, source, sourcePitch, target, targetPitch,
+                 width, height);
+}
+
+void ExpandRowRgba(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count) {
+  ExpandRectRgba(layout, source, 0, target, 0, count, 1);
+}
+
+void ExpandRectRgba(PixelLayout layout, const std::uint16_t* source, int sourcePitch, std::uint32_t* target,
+                    int targetPitch, int width, int height) {
+  ExpandRectWith(CurrentKernel().rgba, nullptr, layout, source, sourcePitch, target, targetPitch, width, height);
+}
+
+void SetExpandHash(ExpandHash* hash) { activeHash = hash; }
+
+void HashRow(const std::uint16_t* source, ExpandHash& hash, int count) {
+  if (count <= 0) return;
+  hash.pixels += static_cast<std::uint64_t>(count);
+  ++hash.rows;
+  CurrentKernel().hashOnly(source, count, hash);
+}
+
+void HashRect(const std::uint16_t* source, int sourcePitch, int width, int height, ExpandHash& hash) {
+  for (int y = 0; y < height; ++y) {
+    HashRow(reinterpret_cast<const std::uint16_t*>(reinterpret_cast<const std::uint8_t*>(source) +
+                                                   static_cast<std::ptrdiff_t>(sourcePitch) * y),
+            hash, width);
+  }
+}
+
+std::uint64_t HashValue(const ExpandHash& hash) {
+  std::uint64_t value = Mix(Mix(hash.pixels + 0x9E3779B97F4A7C15ull) ^ hash.rows);
+  for (int k = 0; k < 16; k += 2) {
+    value = Mix(value ^ (static_cast<std::uint64_t>(hash.sum[k]) << 48 | static_cast<std::uint64_t>(hash.sum[k + 1]) << 32 |
+                         static_cast<std::uint64_t>(hash.sumOfSums[k]) << 16 | hash.sumOfSums[k + 1]));
+  }
+  return value;
+}
+
+const char* ExpandKernelName() { return CurrentKernel().name; }
+
+void ForceExpandKernel(const char* name) {
+  const Kernel best = BestKernel();
+  if (name == nullptr) {
+    CurrentKernel() = best;
+#if defined(VANTOR_EXPAND_AVX2)
+  } else if (std::strcmp(name, "avx2") == 0 && std::strcmp(best.name, "avx2") == 0) {
+    CurrentKernel() = kAvx2Kernel;
+#endif
+#if defined(VANTOR_EXPAND_VECTORS)
+#if defined(__EMSCRIPTEN__)
+  } else if (std::strcmp(name, kVectorKernel.name) == 0) {
+#else
+  } else if (std::strcmp(name, kVectorKernel.name) == 0 && std::strcmp(best.name, "table") != 0) {
+#endif
+    CurrentKernel() = kVectorKernel;
+#endif
+  } else if (std::strcmp(name, "table") == 0) {
+    CurrentKernel() = kTableKernel;
+  } else if (std::strcmp(name, "byte-pair") == 0) {
+    CurrentKernel() = kBytePairKernel;
+  }
+}
+
+}  // namespace vantor::platform

@@ -1,0 +1,446 @@
+// Frames through shared memory on X, two images in turn.
+//
+// SDL's window surface goes through shared memory too, but its update waits until the server has
+// copied the image before it returns, so the next frame's expansion waits for the copy of the
+// last. Here each window has two images in shared memory: while the server copies one onto the
+// window, the next frame is written into the other, and the server's completion event for an
+// image is awaited only before that image is written again. The images go through a connection
+// of our own to the same display, so the completion events come to us and never into SDL's queue.
+//
+// Shared memory is refused, and the caller goes on through the window surface, where the server
+// cannot attach our segments (a display on another machine), has no MIT-SHM, a segment cannot be
+// made, the window's pixels are of a kind we do not write, or VANTOR_X_SHARED_MEMORY=0 is set.
+//
+// A segment is marked for removal as soon as the server has attached it, so it goes with the last
+// of the two sides to detach, even if the program never gets to release it. Like sdl_x11.cpp, we
+// borrow libX11's and libXext's functions at run time (SDL has them loaded already), so games link
+// what they linked before.
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <dlfcn.h>
+#include <poll.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <cstring>
+
+#include "platform/sdl/sdl_driver.h"
+#include "platform/driver/settings.h"
+
+namespace vantor::platform::sdl {
+
+struct SharedPresenter {
+  struct Image {
+    XShmSegmentInfo segment{};
+    XImage* image = nullptr;
+    // Puts of this image whose completion has not come yet. A repaint can send an image that is
+    // still being copied, so there may be more than one, and the image is free only at none.
+    int inFlight = 0;
+    bool shown = false;     // has been sent once (its bars are drawn)
+    SDL_Rect sent{0, 0, 0, 0};
+  };
+  Display* display = nullptr;
+  Window window = 0;
+  GC gc = nullptr;
+  int completionType = 0;
+  int width = 0, height = 0;
+  bool wide = true;  // 32-bit pixels; else 16-bit ones of the frame's layout
+  vantor::PixelLayout layout = vantor::PixelLayout::k565;
+  Image images[2];
+  int next = 0;   // the image the next frame goes into
+  int last = -1;  // the image sent last
+  bool broken = false;
+};
+
+namespace {
+
+struct XFunctions {
+  Display* (*openDisplay)(const char*) = nullptr;
+  int (*closeDisplay)(Display*) = nullptr;
+  char* (*displayString)(Display*) = nullptr;
+  GC (*createGC)(Display*, Drawable, unsigned long, XGCValues*) = nullptr;
+  int (*freeGC)(Display*, GC) = nullptr;
+  int (*sync)(Display*, Bool) = nullptr;
+  int (*flush)(Display*) = nullptr;
+  int (*pending)(Display*) = nullptr;
+  int (*nextEvent)(Display*, XEvent*) = nullptr;
+  XErrorHandler (*setErrorHandler)(XErrorHandler) = nullptr;
+  Status (*getWindowAttributes)(Display*, Window, XWindowAttributes*) = nullptr;
+  Bool (*shmQueryExtension)(Display*) = nullptr;
+  int (*shmGetEventBase)(Display*) = nullptr;
+  XImage* (*shmCreateImage)(Display*, Visual*, unsigned int, int, char*, XShmSegmentInfo*, unsigned int,
+                            unsigned int) = nullptr;
+  Bool (*shmAttach)(Display*, XShmSegmentInfo*) = nullptr;
+  Bool (*shmDetach)(Display*, XShmSegmentInfo*) = nullptr;
+  Bool (*shmPutImage)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned int, unsigned int,
+                      Bool) = nullptr;
+  bool loaded = false;
+};
+
+void* Open(const char* name) {
+  void* library = dlopen(name, RTLD_LAZY | RTLD_NOLOAD);
+  return library != nullptr ? library : dlopen(name, RTLD_LAZY);
+}
+
+template <typename F>
+bool Find(void* library, const char* name, F& function) {
+  function = library != nullptr ? reinterpret_cast<F>(dlsym(library, name)) : nullptr;
+  return function != nullptr;
+}
+
+const XFunctions& X() {
+  static const XFunctions functions = [] {
+    XFunctions f;
+    void* x11 = Open("libX11.so.6");
+    void* xext = Open("libXext.so.6");
+    f.loaded = Find(x11, "XOpenDisplay", f.openDisplay) && Find(x11, "XCloseDisplay", f.closeDisplay) &&
+               Find(x11, "XDisplayString", f.displayString) && Find(x11, "XCreateGC", f.createGC) &&
+               Find(x11, "XFreeGC", f.freeGC) && Find(x11, "XSync", f.sync) && Find(x11, "XFlush", f.flush) &&
+               Find(x11, "XPending", f.pending) && Find(x11, "XNextEvent", f.nextEvent) &&
+               Find(x11, "XSetErrorHandler", f.setErrorHandler) &&
+               Find(x11, "XGetWindowAttributes", f.getWindowAttributes) &&
+               Find(xext, "XShmQueryExtension", f.shmQueryExtension) &&
+               Find(xext, "XShmGetEventBase", f.shmGetEventBase) &&
+               Find(xext, "XShmCreateImage", f.shmCreateImage) && Find(xext, "XShmAttach", f.shmAttach) &&
+               Find(xext, "XShmDetach", f.shmDetach) && Find(xext, "XShmPutImage", f.shmPutImage);
+    return f;
+  }();
+  return functions;
+}
+
+bool breakAttachForTests = false;
+
+// Errors on our connection are ours to handle: they are noted, never fatal. Others go on to the
+// handler that was there (SDL's). Xlib reports errors while it reads from a connection, which on
+// ours happens only inside the calls made under this guard.
+Display* guarded = nullptr;
+bool errorSeen = false;
+XErrorHandler previousHandler = nullptr;
+
+int OnError(Display* display, XErrorEvent* error) {
+  if (display == guarded) {
+    errorSeen = true;
+    return 0;
+  }
+  return previousHandler != nullptr ? previousHandler(display, error) : 0;
+}
+
+class ErrorGuard {
+ public:
+  explicit ErrorGuard(Display* display) : outer_(guarded), outerHandler_(previousHandler) {
+    guarded = display;
+    previousHandler = X().setErrorHandler(OnError);
+    if (previousHandler == OnError) previousHandler = outerHandler_;
+  }
+  ~ErrorGuard() {
+    X().setErrorHandler(previousHandler);
+    guarded = outer_;
+    previousHandler = outerHandler_;
+  }
+  ErrorGuard(const ErrorGuard&) = delete;
+  ErrorGuard& operator=(const ErrorGuard&) = delete;
+
+ private:
+  Display* outer_;
+  XErrorHandler outerHandler_;
+};
+
+bool Refused() {
+  return ChosenSetting("VANTOR_X_SHARED_MEMORY", {"1", "0"}, "a shared-memory choice", "1") == 1;
+}
+
+// Marks the image of the completion event as done with.
+void Note(SharedPresenter& presenter, const XEvent& event) {
+  if (event.type != presenter.completionType) return;
+  const auto& done = reinterpret_cast<const XShmCompletionEvent&>(event);
+  for (SharedPresenter::Image& image : presenter.images) {
+    if (image.image != nullptr && image.segment.shmseg == done.shmseg && image.inFlight > 0) --image.inFlight;
+  }
+}
+
+// Reads whatever the server has sent without waiting.
+void Drain(SharedPresenter& presenter) {
+  const XFunctions& x = X();
+  while (x.pending(presenter.display) > 0) {
+    XEvent event;
+    x.nextEvent(presenter.display, &event);
+    Note(presenter, event);
+  }
+}
+
+// Waits until the server is done with `image`. A request that failed sends no completion, so
+// once an error was seen, or the server keeps silent for long, a round trip settles it: after it,
+// every completion that will ever come has come.
+void WaitFor(SharedPresenter& presenter, SharedPresenter::Image& image) {
+  if (image.inFlight == 0) return;
+  const XFunctions& x = X();
+  ErrorGuard guard(presenter.display);
+  for (int quiet = 0; image.inFlight > 0;) {
+    Drain(presenter);
+    if (image.inFlight == 0) break;
+    if (errorSeen || quiet >= 20) {
+      x.sync(presenter.display, False);
+      Drain(presenter);
+      if (image.inFlight > 0 || errorSeen) presenter.broken = true;
+      for (SharedPresenter::Image& each : presenter.images) each.inFlight = 0;
+      break;
+    }
+    pollfd wait{ConnectionNumber(presenter.display), POLLIN, 0};
+    if (poll(&wait, 1, 100) == 0) ++quiet;
+  }
+  errorSeen = false;
+}
+
+void FreeImage(SharedPresenter& presenter, SharedPresenter::Image& image) {
+  const XFunctions& x = X();
+  if (image.segment.shmaddr != nullptr) {
+    if (image.segment.shmseg != 0) x.shmDetach(presenter.display, &image.segment);
+    shmdt(image.segment.shmaddr);
+  }
+  if (image.image != nullptr) {
+    image.image->data = nullptr;
+    XDestroyImage(image.image);
+  }
+  image = SharedPresenter::Image{};
+}
+
+void FreeImages(SharedPresenter& presenter) {
+  if (presenter.display == nullptr) return;
+  {
+    ErrorGuard guard(presenter.display);
+    for (SharedPresenter::Image& image : presenter.images) FreeImage(presenter, image);
+    // The server detaches before it answers; the segments are gone once this returns.
+    X().sync(presenter.display, False);
+    errorSeen = false;
+  }
+  presenter.width = presenter.height = 0;
+  presenter.next = 0;
+  presenter.last = -1;
+}
+
+// One image in a fresh segment that the server has attached; false (and nothing left over) when
+// the server or the system refuses.
+bool MakeImage(SharedPresenter& presenter, Visual* visual, int depth, SharedPresenter::Image& image) {
+  const XFunctions& x = X();
+  image.segment.shmid = -1;
+  image.image = x.shmCreateImage(presenter.display, visual, static_cast<unsigned int>(depth), ZPixmap, nullptr,
+                                 &image.segment, static_cast<unsigned int>(presenter.width),
+                                 static_cast<unsigned int>(presenter.height));
+  if (image.image == nullptr) return false;
+  const std::size_t bytes = static_cast<std::size_t>(image.image->bytes_per_line) * presenter.height;
+  image.segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+  if (image.segment.shmid < 0) {
+    FreeImage(presenter, image);
+    return false;
+  }
+  void* address = shmat(image.segment.shmid, nullptr, 0);
+  if (address == reinterpret_cast<void*>(-1)) {
+    shmctl(image.segment.shmid, IPC_RMID, nullptr);
+    FreeImage(presenter, image);
+    return false;
+  }
+  image.segment.shmaddr = static_cast<char*>(address);
+  image.segment.readOnly = True;  // the server only reads from it
+  image.image->data = image.segment.shmaddr;
+
+  const int realId = image.segment.shmid;
+  if (breakAttachForTests) image.segment.shmid = -1;  // no segment of that name: the server refuses it
+  ErrorGuard guard(presenter.display);
+  const bool asked = x.shmAttach(presenter.display, &image.segment) != 0;
+  x.sync(presenter.display, False);
+  const bool attached = asked && !errorSeen;
+  errorSeen = false;
+  image.segment.shmid = realId;
+  shmctl(realId, IPC_RMID, nullptr);
+  if (!attached) {
+    image.segment.shmseg = 0;  // never attached: nothing to detach
+    FreeImage(presenter, image);
+    return false;
+  }
+  return true;
+}
+
+// The kind of pixels the window takes, from its image format: 32-bit 8-8-8 or the frame's own
+// 16-bit layout, least significant byte first; false for anything else.
+bool Writable(const XImage& image, vantor::PixelLayout layout, bool& wide) {
+  if (image.byte_order != LSBFirst || image.format != ZPixmap) return false;
+  if (image.bits_per_pixel == 32 && image.red_mask == 0xFF0000 && image.green_mask == 0xFF00 &&
+      image.blue_mask == 0xFF) {
+    wide = true;
+    return true;
+  }
+  const bool is565 = layout == vantor::PixelLayout::k565;
+  if (image.bits_per_pixel == 16 && image.red_mask == (is565 ? 0xF800u : 0x7C00u) &&
+      image.green_mask == (is565 ? 0x07E0u : 0x03E0u) && image.blue_mask == 0x1F) {
+    wide = false;
+    return true;
+  }
+  return false;
+}
+
+bool MakeImages(SharedPresenter& presenter, int width, int height, vantor::PixelLayout layout) {
+  XWindowAttributes attributes{};
+  {
+    ErrorGuard guard(presenter.display);
+    const Status got = X().getWindowAttributes(presenter.display, presenter.window, &attributes);
+    const bool failed = got == 0 || errorSeen;
+    errorSeen = false;
+    if (failed) return false;
+  }
+  presenter.width = width;
+  presenter.height = height;
+  presenter.layout = layout;
+  for (SharedPresenter::Image& image : presenter.images) {
+    if (!MakeImage(presenter, attributes.visual, attributes.depth, image) ||
+        !Writable(*image.image, layout, presenter.wide)) {
+      FreeImages(presenter);
+      return false;
+    }
+  }
+  return true;
+}
+
+// Our connection to the window's display, with MIT-SHM; null when there is none.
+SharedPresenter* OpenPresenter(SDL_Window* window) {
+  const XFunctions& x = X();
+  if (!x.loaded) return nullptr;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  Display* display = x.openDisplay(x.displayString(info.info.x11.display));
+  if (display == nullptr) return nullptr;
+  auto* presenter = new SharedPresenter;
+  presenter->display = display;
+  presenter->window = info.info.x11.window;
+  ErrorGuard guard(display);
+  if (x.shmQueryExtension(display)) {
+    XGCValues values{};
+    values.graphics_exposures = False;
+    presenter->gc = x.createGC(display, presenter->window, GCGraphicsExposures, &values);
+    presenter->completionType = x.shmGetEventBase(display) + ShmCompletion;
+    x.sync(display, False);
+  }
+  if (presenter->gc == nullptr || errorSeen) {
+    errorSeen = false;
+    x.closeDisplay(display);
+    delete presenter;
+    return nullptr;
+  }
+  return presenter;
+}
+
+}  // namespace
+
+bool TakeSharedImage(SdlWindow& record, int width, int height, vantor::PixelLayout layout, SharedPixels& out) {
+  if (record.sharedRefused || width <= 0 || height <= 0) return false;
+  if (record.shared == nullptr) {
+    if (Refused() || HeadlessVideo()) {
+      record.sharedRefused = true;
+      return false;
+    }
+    record.shared = OpenPresenter(record.window);
+    if (record.shared == nullptr) {
+      record.sharedRefused = true;
+      return false;
+    }
+  }
+  SharedPresenter& presenter = *record.shared;
+  if (presenter.width != width || presenter.height != height || presenter.layout != layout) {
+    for (SharedPresenter::Image& image : presenter.images) WaitFor(presenter, image);
+    FreeImages(presenter);
+    if (presenter.broken || !MakeImages(presenter, width, height, layout)) {
+      ReleaseShared(record);
+      record.sharedRefused = true;
+      return false;
+    }
+  }
+  SharedPresenter::Image& image = presenter.images[presenter.next];
+  WaitFor(presenter, image);
+  if (presenter.broken) {
+    ReleaseShared(record);
+    record.sharedRefused = true;
+    return false;
+  }
+  out.pixels = reinterpret_cast<std::uint8_t*>(image.image->data);
+  out.pitch = image.image->bytes_per_line;
+  out.width = width;
+  out.height = height;
+  out.wide = presenter.wide;
+  out.fresh = !image.shown;
+  return true;
+}
+
+namespace {
+
+// Sends `area` of `image` to the window, asking for its completion, and counts the put as
+// awaited: every put goes through here, so each completion has its count to take off.
+void Put(SharedPresenter& presenter, SharedPresenter::Image& image, const SDL_Rect& area) {
+  const XFunctions& x = X();
+  ErrorGuard guard(presenter.display);
+  x.shmPutImage(presenter.display, presenter.window, presenter.gc, image.image, area.x, area.y, area.x, area.y,
+                static_cast<unsigned int>(area.w), static_cast<unsigned int>(area.h), True);
+  x.flush(presenter.display);
+  ++image.inFlight;
+}
+
+}  // namespace
+
+void ShowSharedImage(SdlWindow& record, const SDL_Rect& area) {
+  if (record.shared == nullptr) return;
+  SharedPresenter& presenter = *record.shared;
+  SharedPresenter::Image& image = presenter.images[presenter.next];
+  SDL_Rect sent = area;
+  const SDL_Rect whole{0, 0, presenter.width, presenter.height};
+  if (SDL_IntersectRect(&sent, &whole, &sent) != SDL_TRUE) return;
+  Put(presenter, image, sent);
+  image.shown = true;
+  image.sent = sent;
+  presenter.last = presenter.next;
+  presenter.next ^= 1;
+}
+
+bool RepaintShared(SdlWindow& record) {
+  if (record.shared == nullptr || record.shared->last < 0) return false;
+  SharedPresenter& presenter = *record.shared;
+  SharedPresenter::Image& image = presenter.images[presenter.last];
+  // Full screen, every image holds the whole picture, bars included.
+  Put(presenter, image, record.fullscreen ? SDL_Rect{0, 0, presenter.width, presenter.height} : image.sent);
+  return true;
+}
+
+void ReleaseShared(SdlWindow& record) {
+  SharedPresenter* presenter = record.shared;
+  record.shared = nullptr;
+  if (presenter == nullptr) return;
+  for (SharedPresenter::Image& image : presenter->images) WaitFor(*presenter, image);
+  FreeImages(*presenter);
+  {
+    ErrorGuard guard(presenter->display);
+    if (presenter->gc != nullptr) X().freeGC(presenter->display, presenter->gc);
+    X().closeDisplay(presenter->display);
+    errorSeen = false;
+  }
+  delete presenter;
+}
+
+bool SharedMemoryInUse(const SdlWindow& record) { return record.shared != nullptr && record.shared->width > 0; }
+
+int SharedSegmentCount(const SdlWindow& record) {
+  if (record.shared == nullptr) return 0;
+  int count = 0;
+  for (const SharedPresenter::Image& image : record.shared->images) count += image.segment.shmaddr != nullptr;
+  return count;
+}
+
+int SharedPutsAwaited(const SdlWindow& record) {
+  if (record.shared == nullptr) return 0;
+  int count = 0;
+  for (const SharedPresenter::Image& image : record.shared->images) count += image.inFlight;
+  return count;
+}
+
+void BreakSharedAttachForTests(bool broken) { breakAttachForTests = broken; }
+
+}  // namespace vantor::platform::sdl
