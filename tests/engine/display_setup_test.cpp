@@ -37,7 +37,7 @@ class DisplaySetupTest : public vantor::test::SimTest {
   }
 };
 
-TEST_F(DisplaySetupTest, UnpaddedWindowedFrameGivesTheDocumentedGeometry) {
+TEST_F(DisplaySetupTest, UnpaddedWindowedFrameHasTwoBytesAPixelAndARowPerLine) {
   ASSERT_TRUE(Start(0, 800, 500));
   EXPECT_EQ(Vantor.status, INIT_COMPLETE);
   EXPECT_EQ(Vantor.pitch, 1600);

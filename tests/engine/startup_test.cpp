@@ -346,7 +346,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExitCase{"NoDisplay", 0, "DirectDrawCreate", kRefused, true, 1},
                       ExitCase{"NoDisplayMode", 1, "IDirectDraw::SetDisplayMode", kRefused, true, 1},
                       ExitCase{"NoSurface", 0, "IDirectDraw::CreateSurface", kRefused, true, 1},
-                      // The Parts let a game without sound run on: it ends as a complete start does.
+                      // A game without sound runs on: it ends as a complete start does.
                       ExitCase{"NoSoundDevice", 0, "DirectSoundCreate", kRefused, true, 0},
                       ExitCase{"NoSoundLevel", 0, "IDirectSound::SetCooperativeLevel", kRefused, true, 0}),
     [](const auto& param) { return std::string(param.param.name); });

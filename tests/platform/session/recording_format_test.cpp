@@ -65,7 +65,7 @@ TEST(RecordingFormat, WhatIsEncodedDecodesTheSame) {
   for (std::size_t i = 0; i < sample.frames.size(); ++i) EXPECT_EQ(out.frames[i], sample.frames[i]) << "frame " << i + 1;
 }
 
-TEST(RecordingFormat, TheHeaderIsLaidOutAsDocumented) {
+TEST(RecordingFormat, TheHeaderHoldsItsFieldsAtFixedOffsets) {
   std::vector<std::uint8_t> bytes;
   EncodeHeader(Header{"0.1.0", 800, 500, 0x7C00, 0x03E0, 0x001F}, bytes);
   ASSERT_EQ(bytes.size(), kHeaderSize);
