@@ -30,21 +30,12 @@ using ImageRoutine = std::int32_t (*)(std::int32_t x, std::int32_t y, Image* ima
 /// `Vantor.DrawMasked(...)` and so on.
 ///
 /// Most fields are set by the library and are there to be read; the calls are the game's interface.
+/// The fields come first, then the calls; what the library keeps only for itself (the lock, pacing,
+/// key edges, screenshots) sits apart at the end, in `library_`.
 /// Start-up stages and run-time errors store a status code in `status` (see `StatusCode`) and
 /// answer false or 0; the calls themselves never end the program.
 class WinDX {
  public:
-  /// Sets `status` to `NO_INIT`, the requested size to -1 × -1, and the table and sound lists to
-  /// empty; every other field keeps the zero the library fills the engine's storage with first. The
-  /// library makes the one engine itself, before any global of the game; a game never constructs one.
-  WinDX();
-  /// Frees the table of saturated sums (`addTable`); the display and sound objects go in `CleanUp`.
-  ~WinDX();
-  /// Not copyable: there is one engine.
-  WinDX(const WinDX&) = delete;
-  /// Not assignable: there is one engine.
-  WinDX& operator=(const WinDX&) = delete;
-
   // --- Fields --------------------------------------------------------------------------------
   /// Valid only between a successful `LockBackBuffer` and the next `UnlockBackBuffer`: row r starts
   /// `pitch` × r bytes after it, and each pixel is a 16-bit value in the display's layout
@@ -93,23 +84,23 @@ class WinDX {
   std::int32_t screenHeight;
   /// The screen's bits per pixel, read when the window is made; the start goes on only at 16.
   std::int32_t depth;
-  /** \var WinDX::clipTop
-      Top row of the clip rectangle, inclusive; see `clipLeft`. */
-  /** \var WinDX::clipRight
-      Right column of the clip rectangle, inclusive; see `clipLeft`. */
-  /** \var WinDX::clipBottom
-      Bottom row of the clip rectangle, inclusive; see `clipLeft`. */
   /// Left column of the clip rectangle. The image routines draw only inside it (and inside the frame);
   /// the window stage sets it to (0, 0, w − 1, h − 1) for the w × h frame it chose, and `SetClipRect`
   /// changes it.
-  std::int32_t clipLeft, clipTop, clipRight, clipBottom;  ///< clip rectangle, all bounds inclusive
+  std::int32_t clipLeft;    ///< clip rectangle's left bound, inclusive
+  /// Top row of the clip rectangle, inclusive; see `clipLeft`.
+  std::int32_t clipTop;
+  /// Right column of the clip rectangle, inclusive; see `clipLeft`.
+  std::int32_t clipRight;
+  /// Bottom row of the clip rectangle, inclusive; see `clipLeft`.
+  std::int32_t clipBottom;
   /// Bytes of the back buffer: `height` × `width` × 2, set by display setup.
   std::int32_t bufferSize;
-  /** \var WinDX::windowY
-      Screen row of the window's client area; see `windowX`. */
   /// Screen column of the window's client area: where a windowed `ViewUpdate` copies the frame. Set
   /// by display setup, by window moves and by `SetViewPosition`.
-  std::int32_t windowX, windowY;  ///< screen position of the window's client area
+  std::int32_t windowX;
+  /// Screen row of the window's client area; see `windowX`.
+  std::int32_t windowY;
   /// The window's client rectangle in screen coordinates, as display setup found it.
   RECT windowRect;
   /// 1 while the view may be presented: set when the application is activated, when the window gets
@@ -117,13 +108,13 @@ class WinDX {
   std::int32_t active;
   /// The main window; null until the window stage creates it. See `GetMainWindow`.
   HWND window;
-  /** \var WinDX::textGreen
-      Green component of the text colour as passed to `SetColor`; see `textRed`. */
-  /** \var WinDX::textBlue
-      Blue component of the text colour as passed to `SetColor`; see `textRed`. */
   /// Red component of the text colour as passed to `SetColor`, unchanged (8-bit components, 0 to 255
   /// meant; other values are kept here but only their low byte reaches `textColor`).
-  std::int32_t textRed, textGreen, textBlue;
+  std::int32_t textRed;
+  /// Green component of the text colour as passed to `SetColor`; see `textRed`.
+  std::int32_t textGreen;
+  /// Blue component of the text colour as passed to `SetColor`; see `textRed`.
+  std::int32_t textBlue;
   /// The text colour as `DrawText` uses it: the low byte of each `SetColor` component, packed. Black
   /// (0) until `SetColor` is called.
   std::uint32_t textColor;  ///< red | green << 8 | blue << 16
@@ -134,14 +125,14 @@ class WinDX {
   /// Indexed by virtual-key code (`VK_*`, letters and digits by their upper-case character): 1 while
   /// the key is held, else 0. Read it with `GetKey`.
   std::uint8_t keyState[256];
-  /** \var WinDX::mouseY
-      Mouse row in client coordinates (pixels from the top of the frame); see `GetMouseY`. */
   /// Mouse column in client coordinates (pixels from the left of the frame); see `GetMouseX`.
-  std::int32_t mouseX, mouseY;
-  /** \var WinDX::lastMouseY
-      `mouseY` before the latest mouse move. */
+  std::int32_t mouseX;
+  /// Mouse row in client coordinates (pixels from the top of the frame); see `GetMouseY`.
+  std::int32_t mouseY;
   /// `mouseX` before the latest mouse move.
-  std::int32_t lastMouseX, lastMouseY;
+  std::int32_t lastMouseX;
+  /// `mouseY` before the latest mouse move.
+  std::int32_t lastMouseY;
   /// 1 while a mouse button is held, else 0.
   std::int32_t mouseDown;
   /// The button pressed last: 1 left, 2 right, 16 middle; 0 after any button is released, even while
@@ -180,9 +171,17 @@ class WinDX {
   /// One playback buffer per registered sound, parallel to `sounds`; null where creation failed.
   IDirectSoundBuffer** soundBuffers;
 
-  // --- State of our own beyond the documented fields -----------------------------------------
-  bool backBufferLocked;       ///< a lock is in force: `backBuffer` may be written
-  std::int32_t viewUpdateDepth; ///< ViewUpdate calls in progress (a message box can nest one)
+  // --- Construction --------------------------------------------------------------------------
+  /// Sets `status` to `NO_INIT`, the requested size to -1 × -1, and the table and sound lists to
+  /// empty; every other field keeps the zero the library fills the engine's storage with first. The
+  /// library makes the one engine itself, before any global of the game; a game never constructs one.
+  WinDX();
+  /// Frees the table of saturated sums (`addTable`); the display and sound objects go in `CleanUp`.
+  ~WinDX();
+  /// Not copyable: there is one engine.
+  WinDX(const WinDX&) = delete;
+  /// Not assignable: there is one engine.
+  WinDX& operator=(const WinDX&) = delete;
 
   // --- Status and report ---------------------------------------------------------------------
   /// The current status code (`StatusCode`): 19 (`INIT_COMPLETE`) after a complete start, the code of
@@ -457,23 +456,39 @@ class WinDX {
   /// or a code outside 1 to 255 turns it off.
   void SetScreenshotKey(std::int32_t key);
 
-  std::int32_t frameRate;                ///< frames a second ViewUpdate paces to; 0: unpaced
-  std::int64_t frameScheduleStart;       ///< clock reading (ns) the pacing schedule counts from
-  std::int64_t frameScheduleCount;       ///< frames ended on the schedule since it started
-  bool frameScheduleRunning;             ///< false until the first paced ViewUpdate starts it
-  std::int64_t clockOrigin;              ///< clock reading (ns) at Initialize
-  bool clockStarted;                     ///< Initialize has set `clockOrigin`
-  std::int64_t lastFrameEnd;             ///< clock reading (ns) at the end of the last ViewUpdate
-  bool frameEnded;                       ///< a ViewUpdate has set `lastFrameEnd`
-  double frameTime;                      ///< seconds between the last two ViewUpdate calls
-  std::uint8_t keyPressSeen[256];        ///< presses met by the window procedure since the frame began
-  std::uint8_t keyReleaseSeen[256];      ///< releases met since the frame began
-  std::uint8_t keyPressed[256];          ///< 1 when the key went down before this frame began
-  std::uint8_t keyReleased[256];         ///< 1 when the key went up before this frame began
-  std::int64_t frameNumber;              ///< frames begun by the main loop
-  std::int32_t screenshotKey;            ///< the key that saves a screenshot; 0: none
-  std::int64_t screenshotFrame;          ///< frame number of the last screenshot the key saved
-  std::int32_t vsyncWish;                ///< 0 never asked; 1 asked off; 2 asked on
+  // --- The library's own state ------------------------------------------------------------
+  /// State the library keeps for itself beside the fields above: the back-buffer lock, frame pacing,
+  /// the clock, key edges and screenshots. Not part of a game's interface: a game uses the calls that
+  /// read it (`GetFrameTime`, `GetKeyPressed`, ...), and its members may change between versions.
+  /// Like every field it starts zero, since the engine's storage is zero-filled before construction.
+  /// New state of the library goes here, never among the fields above, whose order games rely on.
+  struct LibraryState {
+    // The back buffer's lock and the view.
+    bool backBufferLocked;           ///< a lock is in force: `backBuffer` may be written
+    std::int32_t viewUpdateDepth;    ///< ViewUpdate calls in progress (a message box can nest one)
+    // Frame pacing and the clock.
+    std::int32_t frameRate;          ///< frames a second ViewUpdate paces to; 0: unpaced
+    std::int64_t frameScheduleStart; ///< clock reading (ns) the pacing schedule counts from
+    std::int64_t frameScheduleCount; ///< frames ended on the schedule since it started
+    bool frameScheduleRunning;       ///< false until the first paced ViewUpdate starts it
+    std::int64_t clockOrigin;        ///< clock reading (ns) at Initialize
+    bool clockStarted;               ///< Initialize has set `clockOrigin`
+    std::int64_t lastFrameEnd;       ///< clock reading (ns) at the end of the last ViewUpdate
+    bool frameEnded;                 ///< a ViewUpdate has set `lastFrameEnd`
+    double frameTime;                ///< seconds between the last two ViewUpdate calls
+    std::int32_t vsyncWish;          ///< 0 never asked; 1 asked off; 2 asked on
+    // Key edges, per frame.
+    std::uint8_t keyPressSeen[256];   ///< presses met by the window procedure since the frame began
+    std::uint8_t keyReleaseSeen[256]; ///< releases met since the frame began
+    std::uint8_t keyPressed[256];     ///< 1 when the key went down before this frame began
+    std::uint8_t keyReleased[256];    ///< 1 when the key went up before this frame began
+    std::int64_t frameNumber;         ///< frames begun by the main loop
+    // Screenshots.
+    std::int32_t screenshotKey;   ///< the key that saves a screenshot; 0: none
+    std::int64_t screenshotFrame; ///< frame number of the last screenshot the key saved
+  };
+  /// The library's own state; see `LibraryState`.
+  LibraryState library_;
 };
 
 /// The engine. Constructed before any global of the game and destroyed after all of them, so a
