@@ -3,10 +3,13 @@
 // state comes after all of them.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
+#include "engine/engine_lifetime.h"
 #include "engine/windx.h"
 
 namespace {
@@ -89,6 +92,34 @@ TEST(EngineFieldsTest, PublicFieldsKeepTheirTypesAndOrderAndTheLibraryStateFollo
   for (std::size_t i = 1; i < std::size(fields); ++i) {
     EXPECT_LT(fields[i - 1].address, fields[i].address) << fields[i - 1].name << " lies after " << fields[i].name;
   }
+}
+
+// An engine made again in the same storage (as the tests do between cases) starts from zero like
+// the first one: nothing of the old state survives, public or the library's own, and only the
+// fields the constructor sets differ.
+TEST(EngineFieldsTest, AnEngineMadeAgainStartsAtZero) {
+  Vantor.rowOffset.assign(8, 5);
+  Vantor.clipRight = 7;
+  Vantor.charCount = 3;
+  Vantor.keyState['A'] = 1;
+  Vantor.mouseX = 9;
+  Vantor.soundReady = true;
+  Vantor.soundBits = 16;
+  Vantor.library_.backBufferLocked = true;
+  Vantor.library_.frameTime = 0.5;
+  Vantor.library_.keyPressed['A'] = 1;
+  Vantor.library_.vsyncWish = 2;
+  vantor::detail::ResetEngine();
+
+  EXPECT_EQ(Vantor.status, NO_INIT);
+  EXPECT_EQ(Vantor.requestedWidth, -1);
+  EXPECT_EQ(Vantor.requestedHeight, -1);
+  EXPECT_TRUE(Vantor.rowOffset.empty());
+  Vantor.requestedWidth = 0;
+  Vantor.requestedHeight = 0;
+  // An empty table holds no storage, so every byte of the engine is now zero.
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&Vantor);
+  for (std::size_t i = 0; i < sizeof(WinDX); ++i) ASSERT_EQ(bytes[i], 0) << "byte " << i;
 }
 
 }  // namespace
