@@ -26,33 +26,49 @@ std::int32_t RecoverLostSurfaces(WinDX& e) {
   return e.backSurface->Restore() == DD_OK ? 1 : 0;
 }
 
-// Ends the game's frame when ViewUpdate returns, whichever way it returns; a view shown for the
-// window procedure is no frame of the game's.
+// Ends the game's frame when ViewUpdate returns, whichever way it returns.
 class FrameEnd {
  public:
-  explicit FrameEnd(WinDX& e) : e_(e), ends_(!showingOnly) {}
+  FrameEnd(WinDX& e, bool ends) : e_(e), ends_(ends) {}
   ~FrameEnd() {
     if (ends_) vantor::detail::EndFrame(e_);
   }
   FrameEnd(const FrameEnd&) = delete;
   FrameEnd& operator=(const FrameEnd&) = delete;
 
-  static inline bool showingOnly = false;
-
  private:
   WinDX& e_;
   bool ends_;
 };
 
+// Shows the back buffer: flipped full screen, copied onto the screen windowed. `endsFrame`: the
+// game's own ViewUpdate, which ends its frame; false for a view shown for the window procedure,
+// which is no frame of the game's.
+std::int32_t ShowView(WinDX& e, bool endsFrame) {
+  const FrameEnd frameEnd(e, endsFrame);
+  if (e.library_.viewUpdateDepth > 0) return 1;
+  if (e.active != 1) return 1;
+  if (GetForegroundWindow() != e.window) return 1;
+  if (e.frontSurface == nullptr || e.backSurface == nullptr) return 1;
+  if (e.fullscreen == 1) {
+    e.frontSurface->Flip(nullptr, DDFLIP_WAIT);
+    if (e.frontSurface->IsLost() == DDERR_SURFACELOST) e.frontSurface->Restore();
+    return 1;
+  }
+  const HRESULT result = e.frontSurface->BltFast(static_cast<DWORD>(e.windowX), static_cast<DWORD>(e.windowY),
+                                                 e.backSurface, nullptr, DDBLTFAST_WAIT);
+  if (result == DD_OK) return 1;
+  if (result == DDERR_WASSTILLDRAWING) return 0;
+  if (result != DDERR_SURFACELOST) return 1;
+  ++e.library_.viewUpdateDepth;
+  const std::int32_t recovered = RecoverLostSurfaces(e);
+  --e.library_.viewUpdateDepth;
+  return recovered;
+}
+
 }  // namespace
 
-std::int32_t vantor::detail::PresentView(WinDX& e) {
-  const bool outer = FrameEnd::showingOnly;
-  FrameEnd::showingOnly = true;
-  const std::int32_t shown = e.ViewUpdate();
-  FrameEnd::showingOnly = outer;
-  return shown;
-}
+std::int32_t vantor::detail::PresentView(WinDX& e) { return ShowView(e, false); }
 
 bool WinDX::LockBackBuffer() {
   // No back surface: the start failed and was reported already.
@@ -114,27 +130,7 @@ std::int32_t WinDX::DrawText(std::int32_t x, std::int32_t y, const char* text) {
   return 1;
 }
 
-std::int32_t WinDX::ViewUpdate() {
-  const FrameEnd frameEnd(*this);
-  if (library_.viewUpdateDepth > 0) return 1;
-  if (active != 1) return 1;
-  if (GetForegroundWindow() != window) return 1;
-  if (frontSurface == nullptr || backSurface == nullptr) return 1;
-  if (fullscreen == 1) {
-    frontSurface->Flip(nullptr, DDFLIP_WAIT);
-    if (frontSurface->IsLost() == DDERR_SURFACELOST) frontSurface->Restore();
-    return 1;
-  }
-  const HRESULT result = frontSurface->BltFast(static_cast<DWORD>(windowX), static_cast<DWORD>(windowY), backSurface,
-                                               nullptr, DDBLTFAST_WAIT);
-  if (result == DD_OK) return 1;
-  if (result == DDERR_WASSTILLDRAWING) return 0;
-  if (result != DDERR_SURFACELOST) return 1;
-  ++library_.viewUpdateDepth;
-  const std::int32_t recovered = RecoverLostSurfaces(*this);
-  --library_.viewUpdateDepth;
-  return recovered;
-}
+std::int32_t WinDX::ViewUpdate() { return ShowView(*this, true); }
 
 void WinDX::SetViewPosition(std::int32_t x, std::int32_t y) {
   windowX = x;

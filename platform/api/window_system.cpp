@@ -33,6 +33,9 @@ struct WindowSystem {
   std::deque<MSG> queue;
   bool quitPosted = false;
   int quitCode = 0;
+  // Sees the device events a driver feeds in while a session is recorded or replayed; set only
+  // around the driver's pumpEvents, and kept when the windows are forgotten.
+  DeviceEventTap deviceEventTap = nullptr;
 };
 
 WindowSystem& State() {
@@ -48,8 +51,6 @@ WindowInfo* Live(HWND window) {
 
 bool Fails(CallName call, std::int32_t& result) { return CallFails(call, result); }
 
-DeviceEventTap deviceEventTap = nullptr;
-
 bool Matches(const MSG& message, HWND window, UINT first, UINT last) {
   if (window != nullptr && message.hwnd != window) return false;
   if (first == 0 && last == 0) return true;
@@ -61,6 +62,12 @@ LRESULT Deliver(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (info == nullptr || info->procedure == nullptr) return 0;
   WNDPROC procedure = info->procedure;  // the record may go away while the procedure runs
   return procedure(window, message, wParam, lParam);
+}
+
+// Whether a device event takes effect: true without a tap, else the tap's answer.
+bool LetThrough(DeviceEventKind kind, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const DeviceEventTap tap = State().deviceEventTap;
+  return tap == nullptr || tap(kind, window, message, wParam, lParam);
 }
 
 LPARAM ClientOrigin(const WindowInfo& info) {
@@ -86,31 +93,30 @@ const WindowInfo* FindWindowInfo(HWND window) { return Live(window); }
 void MoveWindowTo(HWND window, int x, int y) {
   WindowInfo* info = Live(window);
   if (info == nullptr) return;
-  if (deviceEventTap != nullptr &&
-      !deviceEventTap(DeviceEventKind::kMoved, window, WM_MOVE, static_cast<WPARAM>(x), static_cast<LPARAM>(y))) {
-    return;
-  }
+  if (!LetThrough(DeviceEventKind::kMoved, window, WM_MOVE, static_cast<WPARAM>(x), static_cast<LPARAM>(y))) return;
   info->x = x;
   info->y = y;
   Deliver(window, WM_MOVE, 0, ClientOrigin(*info));
 }
 
 void ResetWindowSystem() {
+  const DeviceEventTap tap = State().deviceEventTap;
   State() = WindowSystem{};
+  State().deviceEventTap = tap;
   ResetDeviceContexts();
 }
 
 bool MessageQueueEmpty() { return State().queue.empty() && !State().quitPosted; }
 
-void SetDeviceEventTap(DeviceEventTap tap) { deviceEventTap = tap; }
+void SetDeviceEventTap(DeviceEventTap tap) { State().deviceEventTap = tap; }
 
 }  // namespace vantor::platform
 
 using vantor::platform::ActiveDriver;
-using vantor::platform::deviceEventTap;
 using vantor::platform::DeviceEventKind;
 using vantor::platform::Deliver;
 using vantor::platform::Fails;
+using vantor::platform::LetThrough;
 using vantor::platform::Live;
 using vantor::platform::Matches;
 using vantor::platform::State;
@@ -157,9 +163,7 @@ BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   std::int32_t result = 0;
   if (Fails("PostMessageA", result)) return FALSE;
   if (window != nullptr && Live(window) == nullptr) return FALSE;
-  if (deviceEventTap != nullptr && !deviceEventTap(DeviceEventKind::kPosted, window, message, wParam, lParam)) {
-    return TRUE;
-  }
+  if (!LetThrough(DeviceEventKind::kPosted, window, message, wParam, lParam)) return TRUE;
   State().queue.push_back(MSG{window, message, wParam, lParam, 0, {0, 0}});
   return TRUE;
 }
