@@ -12,14 +12,12 @@
 // made, the window's pixels are of a kind we do not write, or VANTOR_X_SHARED_MEMORY=0 is set.
 //
 // A segment is marked for removal as soon as the server has attached it, so it goes with the last
-// of the two sides to detach, even if the program never gets to release it. Like sdl_x11.cpp, we
-// borrow libX11's and libXext's functions at run time (SDL has them loaded already), so games link
-// what they linked before.
+// of the two sides to detach, even if the program never gets to release it. The functions of
+// libX11 and libXext come from x11_library.h.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
-#include <dlfcn.h>
 #include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -27,6 +25,7 @@
 #include <cstring>
 
 #include "platform/sdl/sdl_driver.h"
+#include "platform/sdl/x11/x11_library.h"
 #include "platform/driver/settings.h"
 
 namespace vantor::platform::sdl {
@@ -56,60 +55,6 @@ struct SharedPresenter {
 
 namespace {
 
-struct XFunctions {
-  Display* (*openDisplay)(const char*) = nullptr;
-  int (*closeDisplay)(Display*) = nullptr;
-  char* (*displayString)(Display*) = nullptr;
-  GC (*createGC)(Display*, Drawable, unsigned long, XGCValues*) = nullptr;
-  int (*freeGC)(Display*, GC) = nullptr;
-  int (*sync)(Display*, Bool) = nullptr;
-  int (*flush)(Display*) = nullptr;
-  int (*pending)(Display*) = nullptr;
-  int (*nextEvent)(Display*, XEvent*) = nullptr;
-  XErrorHandler (*setErrorHandler)(XErrorHandler) = nullptr;
-  Status (*getWindowAttributes)(Display*, Window, XWindowAttributes*) = nullptr;
-  Bool (*shmQueryExtension)(Display*) = nullptr;
-  int (*shmGetEventBase)(Display*) = nullptr;
-  XImage* (*shmCreateImage)(Display*, Visual*, unsigned int, int, char*, XShmSegmentInfo*, unsigned int,
-                            unsigned int) = nullptr;
-  Bool (*shmAttach)(Display*, XShmSegmentInfo*) = nullptr;
-  Bool (*shmDetach)(Display*, XShmSegmentInfo*) = nullptr;
-  Bool (*shmPutImage)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned int, unsigned int,
-                      Bool) = nullptr;
-  bool loaded = false;
-};
-
-void* Open(const char* name) {
-  void* library = dlopen(name, RTLD_LAZY | RTLD_NOLOAD);
-  return library != nullptr ? library : dlopen(name, RTLD_LAZY);
-}
-
-template <typename F>
-bool Find(void* library, const char* name, F& function) {
-  function = library != nullptr ? reinterpret_cast<F>(dlsym(library, name)) : nullptr;
-  return function != nullptr;
-}
-
-const XFunctions& X() {
-  static const XFunctions functions = [] {
-    XFunctions f;
-    void* x11 = Open("libX11.so.6");
-    void* xext = Open("libXext.so.6");
-    f.loaded = Find(x11, "XOpenDisplay", f.openDisplay) && Find(x11, "XCloseDisplay", f.closeDisplay) &&
-               Find(x11, "XDisplayString", f.displayString) && Find(x11, "XCreateGC", f.createGC) &&
-               Find(x11, "XFreeGC", f.freeGC) && Find(x11, "XSync", f.sync) && Find(x11, "XFlush", f.flush) &&
-               Find(x11, "XPending", f.pending) && Find(x11, "XNextEvent", f.nextEvent) &&
-               Find(x11, "XSetErrorHandler", f.setErrorHandler) &&
-               Find(x11, "XGetWindowAttributes", f.getWindowAttributes) &&
-               Find(xext, "XShmQueryExtension", f.shmQueryExtension) &&
-               Find(xext, "XShmGetEventBase", f.shmGetEventBase) &&
-               Find(xext, "XShmCreateImage", f.shmCreateImage) && Find(xext, "XShmAttach", f.shmAttach) &&
-               Find(xext, "XShmDetach", f.shmDetach) && Find(xext, "XShmPutImage", f.shmPutImage);
-    return f;
-  }();
-  return functions;
-}
-
 bool breakAttachForTests = false;
 
 // Errors on our connection are ours to handle: they are noted, never fatal. Others go on to the
@@ -131,11 +76,11 @@ class ErrorGuard {
  public:
   explicit ErrorGuard(Display* display) : outer_(guarded), outerHandler_(previousHandler) {
     guarded = display;
-    previousHandler = X().setErrorHandler(OnError);
+    previousHandler = X11().setErrorHandler(OnError);
     if (previousHandler == OnError) previousHandler = outerHandler_;
   }
   ~ErrorGuard() {
-    X().setErrorHandler(previousHandler);
+    X11().setErrorHandler(previousHandler);
     guarded = outer_;
     previousHandler = outerHandler_;
   }
@@ -162,7 +107,7 @@ void Note(SharedPresenter& presenter, const XEvent& event) {
 
 // Reads whatever the server has sent without waiting.
 void Drain(SharedPresenter& presenter) {
-  const XFunctions& x = X();
+  const X11Library& x = X11();
   while (x.pending(presenter.display) > 0) {
     XEvent event;
     x.nextEvent(presenter.display, &event);
@@ -175,7 +120,7 @@ void Drain(SharedPresenter& presenter) {
 // every completion that will ever come has come.
 void WaitFor(SharedPresenter& presenter, SharedPresenter::Image& image) {
   if (image.inFlight == 0) return;
-  const XFunctions& x = X();
+  const X11Library& x = X11();
   ErrorGuard guard(presenter.display);
   for (int quiet = 0; image.inFlight > 0;) {
     Drain(presenter);
@@ -194,7 +139,7 @@ void WaitFor(SharedPresenter& presenter, SharedPresenter::Image& image) {
 }
 
 void FreeImage(SharedPresenter& presenter, SharedPresenter::Image& image) {
-  const XFunctions& x = X();
+  const X11Library& x = X11();
   if (image.segment.shmaddr != nullptr) {
     if (image.segment.shmseg != 0) x.shmDetach(presenter.display, &image.segment);
     shmdt(image.segment.shmaddr);
@@ -212,7 +157,7 @@ void FreeImages(SharedPresenter& presenter) {
     ErrorGuard guard(presenter.display);
     for (SharedPresenter::Image& image : presenter.images) FreeImage(presenter, image);
     // The server detaches before it answers; the segments are gone once this returns.
-    X().sync(presenter.display, False);
+    X11().sync(presenter.display, False);
     errorSeen = false;
   }
   presenter.width = presenter.height = 0;
@@ -223,7 +168,7 @@ void FreeImages(SharedPresenter& presenter) {
 // One image in a fresh segment that the server has attached; false (and nothing left over) when
 // the server or the system refuses.
 bool MakeImage(SharedPresenter& presenter, Visual* visual, int depth, SharedPresenter::Image& image) {
-  const XFunctions& x = X();
+  const X11Library& x = X11();
   image.segment.shmid = -1;
   image.image = x.shmCreateImage(presenter.display, visual, static_cast<unsigned int>(depth), ZPixmap, nullptr,
                                  &image.segment, static_cast<unsigned int>(presenter.width),
@@ -284,7 +229,7 @@ bool MakeImages(SharedPresenter& presenter, int width, int height, vantor::Pixel
   XWindowAttributes attributes{};
   {
     ErrorGuard guard(presenter.display);
-    const Status got = X().getWindowAttributes(presenter.display, presenter.window, &attributes);
+    const Status got = X11().getWindowAttributes(presenter.display, presenter.window, &attributes);
     const bool failed = got == 0 || errorSeen;
     errorSeen = false;
     if (failed) return false;
@@ -304,8 +249,8 @@ bool MakeImages(SharedPresenter& presenter, int width, int height, vantor::Pixel
 
 // Our connection to the window's display, with MIT-SHM; null when there is none.
 SharedPresenter* OpenPresenter(SDL_Window* window) {
-  const XFunctions& x = X();
-  if (!x.loaded) return nullptr;
+  const X11Library& x = X11();
+  if (!x.sharedMemory) return nullptr;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return nullptr;
@@ -377,7 +322,7 @@ namespace {
 // Sends `area` of `image` to the window, asking for its completion, and counts the put as
 // awaited: every put goes through here, so each completion has its count to take off.
 void Put(SharedPresenter& presenter, SharedPresenter::Image& image, const SDL_Rect& area) {
-  const XFunctions& x = X();
+  const X11Library& x = X11();
   ErrorGuard guard(presenter.display);
   x.shmPutImage(presenter.display, presenter.window, presenter.gc, image.image, area.x, area.y, area.x, area.y,
                 static_cast<unsigned int>(area.w), static_cast<unsigned int>(area.h), True);
@@ -418,8 +363,8 @@ void ReleaseShared(SdlWindow& record) {
   FreeImages(*presenter);
   {
     ErrorGuard guard(presenter->display);
-    if (presenter->gc != nullptr) X().freeGC(presenter->display, presenter->gc);
-    X().closeDisplay(presenter->display);
+    if (presenter->gc != nullptr) X11().freeGC(presenter->display, presenter->gc);
+    X11().closeDisplay(presenter->display);
     errorSeen = false;
   }
   delete presenter;
