@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "bench/demo/demo_child.h"
+#include "platform/pixels/frame_hash.h"
 #include "platform/pixels/pixel_expand.h"
 #include "platform/bootstrap/built_in_drivers.h"
 
@@ -63,8 +64,9 @@ struct Frame16 {
   Frame16() {
     for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint16_t>(i * 2654435761u >> 13);
   }
-  void Expand() {
-    platform::ExpandRect(vantor::PixelLayout::k565, pixels.data(), kWidth * 2, out.data(), kWidth * 4, kWidth, kHeight);
+  void Expand(platform::FrameHash* hash = nullptr) {
+    platform::ExpandRect(vantor::PixelLayout::k565, pixels.data(), kWidth * 2, out.data(), kWidth * 4, kWidth, kHeight,
+                         hash);
   }
 };
 
@@ -79,11 +81,9 @@ void ExpandAlone(benchmark::State& state) {
 void ExpandHashed(benchmark::State& state) {
   Frame16 frame;
   for (auto _ : state) {
-    platform::ExpandHash hash;
-    platform::SetExpandHash(&hash);
-    frame.Expand();
-    platform::SetExpandHash(nullptr);
-    benchmark::DoNotOptimize(platform::HashValue(hash));
+    platform::FrameHash hash(frame.pixels.data(), kWidth * 2, kWidth, kHeight);
+    frame.Expand(&hash);
+    benchmark::DoNotOptimize(hash.Finish());
   }
 }
 
@@ -91,9 +91,9 @@ void ExpandThenSecondPass(benchmark::State& state) {
   Frame16 frame;
   for (auto _ : state) {
     frame.Expand();
-    platform::ExpandHash hash;
-    platform::HashRect(frame.pixels.data(), kWidth * 2, kWidth, kHeight, hash);
-    benchmark::DoNotOptimize(platform::HashValue(hash));
+    platform::HashSums sums;
+    platform::HashRect(frame.pixels.data(), kWidth * 2, kWidth, kHeight, sums);
+    benchmark::DoNotOptimize(platform::HashValue(sums));
   }
 }
 

@@ -74,9 +74,9 @@ void IDirectDrawSurface::Present(const RECT& area) {
   if ((caps_ & DDSCAPS_PRIMARYSURFACE) == 0) return;
   const vantor::platform::DisplayOps& display = Display();
   if (attached_ != nullptr) {
-    display.presentFlip(window_, Pixels());
+    display.presentFlip(window_, Pixels(), nullptr);
   } else {
-    display.presentScreen(window_, Pixels(), area);
+    display.presentScreen(window_, Pixels(), area, nullptr);
   }
 }
 
@@ -222,7 +222,7 @@ HRESULT IDirectDrawSurface::BltFast(DWORD x, DWORD y, IDirectDrawSurface* source
   // back, so the copy into it is left out.
   const vantor::platform::DisplayOps& display = Display();
   if ((caps_ & DDSCAPS_PRIMARYSURFACE) != 0 && attached_ == nullptr && source != this &&
-      display.presentDirect(window_, in, sourceX, sourceY, changed)) {
+      display.presentDirect(window_, in, sourceX, sourceY, changed, nullptr)) {
     return DD_OK;
   }
   // A copy within one surface may overlap: walk the rows away from the overlap.

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/driver/settings.h"
+#include "platform/pixels/layout_masks.h"
 #include "platform/audio/sound_driver.h"
 
 namespace vantor::platform {
@@ -27,17 +28,15 @@ void NoWindowShown(HWND, bool) {}
 HWND NoForegroundWindow() { return nullptr; }
 
 void Layout565(std::uint32_t& red, std::uint32_t& green, std::uint32_t& blue) {
-  red = 0xF800;
-  green = 0x07E0;
-  blue = 0x001F;
+  WriteLayoutMasks(PixelLayout::k565, red, green, blue);
 }
 std::int32_t PackedPitch(std::int32_t width) { return width * 2; }
 bool NoVideoMemory() { return false; }
 bool AnyDisplayMode(HWND, std::int32_t, std::int32_t, std::int32_t) { return true; }
-void NoPresentScreen(HWND, const PixelBuffer&, const RECT&) {}
-void NoPresentFlip(HWND, const PixelBuffer&) {}
+void NoPresentScreen(HWND, const PixelBuffer&, const RECT&, FrameHash*) {}
+void NoPresentFlip(HWND, const PixelBuffer&, FrameHash*) {}
 bool NeverLost() { return false; }
-bool NoPresentDirect(HWND, const PixelBuffer&, std::int32_t, std::int32_t, const RECT&) { return false; }
+bool NoPresentDirect(HWND, const PixelBuffer&, std::int32_t, std::int32_t, const RECT&, FrameHash*) { return false; }
 bool NoVSync(HWND, bool) { return false; }
 
 bool NoDevice(std::uint32_t&) { return false; }

@@ -37,6 +37,12 @@ struct WindowOps {
   HWND (*foregroundWindow)();
 };
 
+// A presented frame's hash (platform/pixels/frame_hash.h), opaque here: while a session is
+// recorded or replayed, its present wrapper hands one to each present entry, which passes it to
+// the expansion it shows the pixels with (or ignores it; the session folds what was not folded).
+// Null when nothing is recorded.
+struct FrameHash;
+
 struct DisplayOps {
   // The colour masks of new 16-bit surfaces (5-6-5 unless 5-5-5 is chosen).
   void (*pixelLayout)(std::uint32_t& red, std::uint32_t& green, std::uint32_t& blue);
@@ -48,9 +54,9 @@ struct DisplayOps {
   bool (*setDisplayMode)(HWND window, std::int32_t width, std::int32_t height, std::int32_t bpp);
   // Windowed: the screen (primary) changed inside `area`, in screen coordinates; show what of it
   // lies in `window`'s client area.
-  void (*presentScreen)(HWND window, const PixelBuffer& screen, const RECT& area);
+  void (*presentScreen)(HWND window, const PixelBuffer& screen, const RECT& area, FrameHash* hash);
   // Full screen: `frame` has just become the visible buffer. Waits for the vertical blank.
-  void (*presentFlip)(HWND window, const PixelBuffer& frame);
+  void (*presentFlip)(HWND window, const PixelBuffer& frame, FrameHash* hash);
   // True once since the last call when the device lost the surfaces' contents (a renderer reset).
   bool (*takeSurfacesLost)();
   // Windowed: shows `source`'s pixels from (sourceX, sourceY) on the screen rectangle `area`
@@ -59,7 +65,7 @@ struct DisplayOps {
   // the core then skips copying the pixels into the screen surface. False (the neutral answer):
   // the core copies, then calls presentScreen.
   bool (*presentDirect)(HWND window, const PixelBuffer& source, std::int32_t sourceX, std::int32_t sourceY,
-                        const RECT& area);
+                        const RECT& area, FrameHash* hash);
   // Makes `window`'s presents wait for the vertical blank (`on`) or not; returns whether they
   // now wait. False (the neutral answer): the display cannot wait, and presents never do.
   bool (*setVSync)(HWND window, bool on);

@@ -14,6 +14,8 @@
 
 namespace vantor::platform {
 
+struct FrameHash;  // frame_hash.h
+
 class FrameScaler {
  public:
   // Sets the sizes; the tables are made again only when a size changed.
@@ -25,8 +27,9 @@ class FrameScaler {
 
   // The whole frame scaled into `target` (its pixel (0, 0) where the frame's goes), as 32-bit
   // pixels by ExpandRow's bit replication. Pitches in bytes.
+  // Given the presented frame's hash, the source rows it expands are folded into it.
   void Scale32(PixelLayout layout, const std::uint16_t* source, int sourcePitch, std::uint32_t* target,
-               int targetPitch);
+               int targetPitch, FrameHash* hash = nullptr);
   // The same into a screen of the frame's own 16-bit layout: pixels copied, not converted.
   void Scale16(const std::uint16_t* source, int sourcePitch, std::uint16_t* target, int targetPitch);
 

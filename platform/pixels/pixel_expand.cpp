@@ -9,6 +9,8 @@
 // (0xAABBGGRR words on a little-endian machine): the same fields with red and blue trading places.
 #include "platform/pixels/pixel_expand.h"
 
+#include "platform/pixels/frame_hash.h"
+
 #if defined(__EMSCRIPTEN__)
 #if defined(__wasm_simd128__)
 #include <wasm_simd128.h>
@@ -229,10 +231,10 @@ void RowWasm(PixelLayout layout, const std::uint16_t* source, std::uint32_t* tar
 #endif
 
 using RowRoutine = void (*)(PixelLayout, const std::uint16_t*, std::uint32_t*, int);
-using HashedRowRoutine = void (*)(PixelLayout, const std::uint16_t*, std::uint32_t*, int, ExpandHash&);
-using HashRoutine = void (*)(const std::uint16_t*, int, ExpandHash&);
+using HashedRowRoutine = void (*)(PixelLayout, const std::uint16_t*, std::uint32_t*, int, HashSums&);
+using HashRoutine = void (*)(const std::uint16_t*, int, HashSums&);
 
-// The frame hash (pixel_expand.h) folded in while a row is expanded.
+// The frame hash (frame_hash.h) folded in while a row is expanded.
 // A row's last block of fewer than 16 pixels is the row's last 16 pixels with those already
 // folded masked off, so the vector folds take it with one load; a row shorter than 16 pixels is
 // its pixels padded with zeros. kTailMask + r gives a mask of 16 lanes whose last r are set.
@@ -241,13 +243,13 @@ alignas(32) constexpr std::uint16_t kTailMask[32] = {0,      0,      0,      0, 
                                                      0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
                                                      0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
 
-void FoldBlock(const std::uint16_t (&block)[16], ExpandHash& hash) {
+void FoldBlock(const std::uint16_t (&block)[16], HashSums& hash) {
   for (int j = 0; j < 16; ++j) hash.sum[j] = static_cast<std::uint16_t>(hash.sum[j] + block[j]);
   for (int j = 0; j < 16; ++j) hash.sumOfSums[j] = static_cast<std::uint16_t>(hash.sumOfSums[j] + hash.sum[j]);
 }
 
-// The fold of one row of `count` pixels, by its definition (pixel_expand.h).
-void HashByDefinition(const std::uint16_t* source, int count, ExpandHash& hash) {
+// The fold of one row of `count` pixels, by its definition (frame_hash.h).
+void HashByDefinition(const std::uint16_t* source, int count, HashSums& hash) {
   const int whole = count / 16 * 16;
   std::uint16_t block[16];
   for (int start = 0; start < whole; start += 16) {
@@ -276,7 +278,7 @@ inline Block PaddedBlock(const std::uint16_t* source, int count) {
 // A routine without a fused fold: the row expanded, then folded while it is still in the cache.
 template <RowRoutine Routine>
 void RowThenHash(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count,
-                 ExpandHash& hash) {
+                 HashSums& hash) {
   Routine(layout, source, target, count);
   HashByDefinition(source, count, hash);
 }
@@ -286,8 +288,8 @@ void RowThenHash(PixelLayout layout, const std::uint16_t* source, std::uint32_t*
 // The hash's blocks of 16 as two halves of 8: the first half feeds sum[0..7], the second sum[8..15].
 struct Sse2Hash {
   __m128i sumLow, sumHigh, sumsLow, sumsHigh;
-  ExpandHash& hash;
-  explicit Sse2Hash(ExpandHash& into)
+  HashSums& hash;
+  explicit Sse2Hash(HashSums& into)
       : sumLow(_mm_loadu_si128(reinterpret_cast<const __m128i*>(into.sum))),
         sumHigh(_mm_loadu_si128(reinterpret_cast<const __m128i*>(into.sum + 8))),
         sumsLow(_mm_loadu_si128(reinterpret_cast<const __m128i*>(into.sumOfSums))),
@@ -323,7 +325,7 @@ struct Sse2Hash {
 };
 
 void RowSse2Hashed(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count,
-                   ExpandHash& hash) {
+                   HashSums& hash) {
   const Sse2Fields fields(RecipeOf(layout));
   Sse2Hash fold(hash);
   int i = 0;
@@ -339,7 +341,7 @@ void RowSse2Hashed(PixelLayout layout, const std::uint16_t* source, std::uint32_
   RowSse2<false>(layout, source + i, target + i, count - i);
 }
 
-void HashRowSse2(const std::uint16_t* source, int count, ExpandHash& hash) {
+void HashRowSse2(const std::uint16_t* source, int count, HashSums& hash) {
   Sse2Hash fold(hash);
   int i = 0;
   for (; i + 16 <= count; i += 16) {
@@ -359,7 +361,7 @@ __attribute__((target("avx2"))) inline __m256i LastBlockAvx2(const std::uint16_t
 // One block of 16 is one register, one lane a pixel: two adds, no multiply (the expansion's
 // multiplies already keep the multiplier busy).
 __attribute__((target("avx2"))) void RowAvx2Hashed(PixelLayout layout, const std::uint16_t* source,
-                                                   std::uint32_t* target, int count, ExpandHash& hash) {
+                                                   std::uint32_t* target, int count, HashSums& hash) {
   const Avx2Fields fields = MakeAvx2Fields(RecipeOf(layout));
   __m256i sum = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hash.sum));
   __m256i sums = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hash.sumOfSums));
@@ -380,7 +382,7 @@ __attribute__((target("avx2"))) void RowAvx2Hashed(PixelLayout layout, const std
   RowSse2<false>(layout, source + i, target + i, count - i);
 }
 
-__attribute__((target("avx2"))) void HashRowAvx2(const std::uint16_t* source, int count, ExpandHash& hash) {
+__attribute__((target("avx2"))) void HashRowAvx2(const std::uint16_t* source, int count, HashSums& hash) {
   __m256i sum = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hash.sum));
   __m256i sums = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hash.sumOfSums));
   int i = 0;
@@ -442,8 +444,6 @@ Kernel& CurrentKernel() {
   return kernel;
 }
 
-ExpandHash* activeHash = nullptr;
-
 std::uint64_t Mix(std::uint64_t x) {
   x ^= x >> 30;
   x *= 0xBF58476D1CE4E5B9ull;
@@ -458,79 +458,100 @@ std::uint32_t ExpandPixel(PixelLayout layout, std::uint16_t pixel) { return Tabl
 
 std::uint32_t ExpandPixelRgba(PixelLayout layout, std::uint16_t pixel) { return TableOf<true>(layout)[pixel]; }
 
-void ExpandRow(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count) {
-  if (count <= 0) return;
-  if (activeHash == nullptr) {
-    CurrentKernel().routine(layout, source, target, count);
-    return;
-  }
-  activeHash->pixels += static_cast<std::uint64_t>(count);
-  ++activeHash->rows;
-  CurrentKernel().hashed(layout, source, target, count, *activeHash);
-}
-
 namespace {
 
-// Rows through `routine`; while a frame hash is set, through `hashed` instead (or `routine` and
-// the kernel's plain fold, for the canvas' byte order, which has no fused routine).
+// Row `y` of pixels `pitch` bytes apart.
+const std::uint16_t* RowOf(const std::uint16_t* first, std::int32_t pitch, std::int32_t y) {
+  return reinterpret_cast<const std::uint16_t*>(reinterpret_cast<const std::uint8_t*>(first) +
+                                                static_cast<std::ptrdiff_t>(pitch) * y);
+}
+
+// Rows through `routine`. Given a frame hash, each row that is one of the frame's goes through
+// `hashed` instead (or `routine` and the kernel's plain fold, for the canvas' byte order, which
+// has no fused routine).
 void ExpandRectWith(RowRoutine routine, HashedRowRoutine hashed, PixelLayout layout, const std::uint16_t* source,
-                    int sourcePitch, std::uint32_t* target, int targetPitch, int width, int height) {
+                    int sourcePitch, std::uint32_t* target, int targetPitch, int width, int height,
+                    FrameHash* hash) {
   if (width <= 0) return;
   for (int y = 0; y < height; ++y) {
-    const auto* from = reinterpret_cast<const std::uint16_t*>(reinterpret_cast<const std::uint8_t*>(source) +
-                                                              static_cast<std::ptrdiff_t>(sourcePitch) * y);
+    const std::uint16_t* from = RowOf(source, sourcePitch, y);
     auto* to = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(target) +
                                                 static_cast<std::ptrdiff_t>(targetPitch) * y);
-    if (activeHash == nullptr) {
+    HashSums* sums = hash != nullptr ? hash->Claim(from, width) : nullptr;
+    if (sums == nullptr) {
       routine(layout, from, to, width);
-      continue;
-    }
-    activeHash->pixels += static_cast<std::uint64_t>(width);
-    ++activeHash->rows;
-    if (hashed != nullptr) {
-      hashed(layout, from, to, width, *activeHash);
+    } else if (hashed != nullptr) {
+      hashed(layout, from, to, width, *sums);
     } else {
       routine(layout, from, to, width);
-      CurrentKernel().hashOnly(from, width, *activeHash);
+      CurrentKernel().hashOnly(from, width, *sums);
     }
   }
 }
 
 }  // namespace
 
-void ExpandRect(PixelLayout layout, const std::uint16_t* source, int sourcePitch, std::uint32_t* target,
-                int targetPitch, int width, int height) {
-  ExpandRectWith(CurrentKernel().routine, CurrentKernel().hashed, layout, source, sourcePitch, target, targetPitch,
-                 width, height);
+void ExpandRow(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count, FrameHash* hash) {
+  if (count <= 0) return;
+  if (hash == nullptr) {
+    CurrentKernel().routine(layout, source, target, count);
+    return;
+  }
+  ExpandRect(layout, source, 0, target, 0, count, 1, hash);
 }
 
-void ExpandRowRgba(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count) {
-  ExpandRectRgba(layout, source, 0, target, 0, count, 1);
+void ExpandRect(PixelLayout layout, const std::uint16_t* source, int sourcePitch, std::uint32_t* target,
+                int targetPitch, int width, int height, FrameHash* hash) {
+  ExpandRectWith(CurrentKernel().routine, CurrentKernel().hashed, layout, source, sourcePitch, target, targetPitch,
+                 width, height, hash);
+}
+
+void ExpandRowRgba(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count,
+                   FrameHash* hash) {
+  ExpandRectRgba(layout, source, 0, target, 0, count, 1, hash);
 }
 
 void ExpandRectRgba(PixelLayout layout, const std::uint16_t* source, int sourcePitch, std::uint32_t* target,
-                    int targetPitch, int width, int height) {
-  ExpandRectWith(CurrentKernel().rgba, nullptr, layout, source, sourcePitch, target, targetPitch, width, height);
+                    int targetPitch, int width, int height, FrameHash* hash) {
+  ExpandRectWith(CurrentKernel().rgba, nullptr, layout, source, sourcePitch, target, targetPitch, width, height,
+                 hash);
 }
 
-void SetExpandHash(ExpandHash* hash) { activeHash = hash; }
-
-void HashRow(const std::uint16_t* source, ExpandHash& hash, int count) {
+void HashRow(const std::uint16_t* source, HashSums& sums, int count) {
   if (count <= 0) return;
-  hash.pixels += static_cast<std::uint64_t>(count);
-  ++hash.rows;
-  CurrentKernel().hashOnly(source, count, hash);
+  sums.pixels += static_cast<std::uint64_t>(count);
+  ++sums.rows;
+  CurrentKernel().hashOnly(source, count, sums);
 }
 
-void HashRect(const std::uint16_t* source, int sourcePitch, int width, int height, ExpandHash& hash) {
-  for (int y = 0; y < height; ++y) {
-    HashRow(reinterpret_cast<const std::uint16_t*>(reinterpret_cast<const std::uint8_t*>(source) +
-                                                   static_cast<std::ptrdiff_t>(sourcePitch) * y),
-            hash, width);
-  }
+void HashRect(const std::uint16_t* source, int sourcePitch, int width, int height, HashSums& sums) {
+  for (int y = 0; y < height; ++y) HashRow(RowOf(source, sourcePitch, y), sums, width);
 }
 
-std::uint64_t HashValue(const ExpandHash& hash) {
+HashSums* FrameHash::Claim(const std::uint16_t* row, int count) {
+  if (count != width || width <= 0 || pitch <= 0 || folded >= height) return nullptr;
+  // Compared as addresses: a row of another buffer is simply not one of the frame's.
+  const auto start = reinterpret_cast<std::uintptr_t>(first), at = reinterpret_cast<std::uintptr_t>(row);
+  if (at < start) return nullptr;
+  const std::uintptr_t offset = at - start;
+  const auto step = static_cast<std::uintptr_t>(pitch);
+  if (offset % step != 0 || offset / step >= static_cast<std::uintptr_t>(height)) return nullptr;
+  const auto index = static_cast<std::int32_t>(offset / step);
+  if (index < folded) return nullptr;
+  HashRect(RowOf(first, pitch, folded), pitch, width, index - folded, sums);
+  folded = index + 1;
+  sums.pixels += static_cast<std::uint64_t>(count);
+  ++sums.rows;
+  return &sums;
+}
+
+std::uint64_t FrameHash::Finish() {
+  if (folded < height && width > 0) HashRect(RowOf(first, pitch, folded), pitch, width, height - folded, sums);
+  folded = height;
+  return HashValue(sums);
+}
+
+std::uint64_t HashValue(const HashSums& hash) {
   std::uint64_t value = Mix(Mix(hash.pixels + 0x9E3779B97F4A7C15ull) ^ hash.rows);
   for (int k = 0; k < 16; k += 2) {
     value = Mix(value ^ (static_cast<std::uint64_t>(hash.sum[k]) << 48 | static_cast<std::uint64_t>(hash.sum[k + 1]) << 32 |

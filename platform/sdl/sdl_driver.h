@@ -27,7 +27,7 @@ bool HeadlessVideo();
 // True when a window manager runs on the display (it gives focus, frames and full screen).
 bool HasWindowManager();
 
-struct SharedPresenter;  // sdl_x11_shm.cpp
+struct SharedPresenter;  // x11/shared_memory_present.cpp
 
 // The SDL side of a window of ours. It exists from the first time the window is shown.
 struct SdlWindow {
@@ -64,7 +64,7 @@ void PumpEvents();
 // Message boxes (sdl_message_box.cpp).
 int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT style);
 
-// Frames through shared memory on X, two images in turn (sdl_x11_shm.cpp).
+// Frames through shared memory on X, two images in turn (x11/shared_memory_present.cpp).
 struct SharedPixels {
   std::uint8_t* pixels = nullptr;  // the window's pixel (0, 0)
   int pitch = 0;                   // bytes per row

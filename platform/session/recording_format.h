@@ -30,7 +30,8 @@
 /// End record: byte `E`, the frame count (4 bytes), then the CRC-32 of every byte before it
 /// (4 bytes). Nothing may follow it.
 ///
-/// The frame hash is ExpandHash's (platform/pixel_expand.h) over the pixels one present showed.
+/// The frame hash is FrameHash's (platform/pixels/frame_hash.h) over the whole rectangle one present
+/// presented, whatever part of it the driver showed.
 
 #include <cstdint>
 #include <cstdio>

@@ -7,7 +7,7 @@
 
 #include "platform/driver/driver.h"
 #include "platform/types/pixel_buffer.h"
-#include "platform/pixels/pixel_expand.h"
+#include "platform/pixels/frame_hash.h"
 
 namespace vantor::platform::session {
 
@@ -67,42 +67,47 @@ struct ShownRegion {
 };
 ShownRegion Clip(const PixelBuffer& buffer, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
 
-// Runs one present of the wrapped driver with the expansion's hash switched on, and returns the
-// hash of what it showed. A present that expanded nothing (a driver with no 32-bit screen) is
-// hashed from the region itself, with the same fold.
+// Runs one present of the wrapped driver, handing it the hash of the region it presents, and
+// returns the hash. The driver's expansion folds the rows it expands; the rest of the region (all
+// of it for a driver with no 32-bit screen) is folded afterwards, so the hash is the region's
+// whatever the driver showed of it.
 template <typename Present>
 std::uint64_t HashedPresent(Present&& present, const ShownRegion& region) {
-  ExpandHash hash;
-  SetExpandHash(&hash);
-  present();
-  SetExpandHash(nullptr);
-  if (hash.pixels == 0 && region.buffer != nullptr && region.width > 0 && region.height > 0) {
-    HashRect(region.buffer->Row(region.y) + region.x, region.buffer->pitch, region.width, region.height, hash);
-  }
-  return HashValue(hash);
+  const bool empty = region.buffer == nullptr || region.width <= 0 || region.height <= 0;
+  FrameHash hash = empty ? FrameHash(nullptr, 0, 0, 0)
+                         : FrameHash(region.buffer->Row(region.y) + region.x, region.buffer->pitch, region.width,
+                                     region.height);
+  present(&hash);
+  return hash.Finish();
 }
 
 // The three presents of a wrapped display, each run through HashedPresent, its hash handed to
 // `Seen` (the recorder notes it, the replayer checks it). `Session` gives the wrapped driver.
 template <WrappedDriver& (*Session)(), void (*Seen)(std::uint64_t, const ShownRegion&)>
 struct HashedPresents {
-  static void Screen(HWND window, const PixelBuffer& screen, const RECT& area) {
+  static void Screen(HWND window, const PixelBuffer& screen, const RECT& area, FrameHash*) {
     const ShownRegion region = Clip(screen, area.left, area.top, area.right - area.left, area.bottom - area.top);
-    Seen(HashedPresent([&] { Session().inner->display->presentScreen(window, screen, area); }, region), region);
+    Seen(HashedPresent([&](FrameHash* hash) { Session().inner->display->presentScreen(window, screen, area, hash); },
+                       region),
+         region);
   }
   static bool Direct(HWND window, const PixelBuffer& source, std::int32_t sourceX, std::int32_t sourceY,
-                     const RECT& area) {
+                     const RECT& area, FrameHash*) {
     const ShownRegion region = Clip(source, sourceX, sourceY, area.right - area.left, area.bottom - area.top);
     bool shown = false;
     const std::uint64_t hash = HashedPresent(
-        [&] { shown = Session().inner->display->presentDirect(window, source, sourceX, sourceY, area); }, region);
+        [&](FrameHash* frame) {
+          shown = Session().inner->display->presentDirect(window, source, sourceX, sourceY, area, frame);
+        },
+        region);
     // A driver that declines leaves the copy to the core, which then presents the screen.
     if (shown) Seen(hash, region);
     return shown;
   }
-  static void Flip(HWND window, const PixelBuffer& frame) {
+  static void Flip(HWND window, const PixelBuffer& frame, FrameHash*) {
     const ShownRegion region = Clip(frame, 0, 0, frame.width, frame.height);
-    Seen(HashedPresent([&] { Session().inner->display->presentFlip(window, frame); }, region), region);
+    Seen(HashedPresent([&](FrameHash* hash) { Session().inner->display->presentFlip(window, frame, hash); }, region),
+         region);
   }
   static void Install(WrappedDriver& wrapped) {
     wrapped.display.presentScreen = &Screen;

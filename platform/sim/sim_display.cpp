@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/pixels/layout_masks.h"
 #include "platform/sim/sim_modules.h"
 
 namespace vantor::sim {
@@ -28,14 +29,7 @@ DisplayState& State() {
 }
 
 void PixelLayoutOf(std::uint32_t& red, std::uint32_t& green, std::uint32_t& blue) {
-  if (State().layout == PixelLayout::k555) {
-    red = 0x7C00;
-    green = 0x03E0;
-  } else {
-    red = 0xF800;
-    green = 0x07E0;
-  }
-  blue = 0x001F;
+  platform::WriteLayoutMasks(State().layout, red, green, blue);
 }
 
 std::int32_t SurfacePitch(std::int32_t width) {
@@ -71,12 +65,13 @@ void CopyIntoScreen(const platform::PixelBuffer& from, const RECT& area) {
   }
 }
 
-void PresentScreen(HWND window, const platform::PixelBuffer& screen, const RECT& area) {
+// The simulated screen is a 16-bit picture: nothing is expanded, so the session folds the frame.
+void PresentScreen(HWND window, const platform::PixelBuffer& screen, const RECT& area, platform::FrameHash*) {
   CopyIntoScreen(screen, area);
   State().presents.push_back(PresentRecord{false, window, area});
 }
 
-void PresentFlip(HWND window, const platform::PixelBuffer& frame) {
+void PresentFlip(HWND window, const platform::PixelBuffer& frame, platform::FrameHash*) {
   const RECT whole{0, 0, frame.width, frame.height};
   CopyIntoScreen(frame, whole);
   State().presents.push_back(PresentRecord{true, window, whole});

@@ -2,7 +2,7 @@
 //
 // The canvas shows the main window's client area (windowed) or the whole frame (full screen) at
 // one canvas pixel per frame pixel; the page may scale it with CSS. Each present expands the
-// changed 16-bit pixels with our own exact expansion (platform/pixel_expand.h), in the canvas'
+// changed 16-bit pixels with our own exact expansion (platform/pixels/pixel_expand.h), in the canvas'
 // byte order, into a 32-bit picture of the canvas in WebAssembly memory, and hands the changed
 // rectangle to the canvas with putImageData, straight from that memory.
 //
@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/pixels/layout_masks.h"
 #include "platform/pixels/pixel_expand.h"
 #include "platform/web/web_driver.h"
 #include "platform/api/window_system.h"
@@ -64,9 +65,7 @@ void Show(int x, int y, int w, int h) {
 }
 
 void PixelLayout(std::uint32_t& red, std::uint32_t& green, std::uint32_t& blue) {
-  red = 0xF800;
-  green = 0x07E0;
-  blue = 0x001F;
+  WriteLayoutMasks(vantor::PixelLayout::k565, red, green, blue);
 }
 
 std::int32_t SurfacePitch(std::int32_t width) { return width > 0 ? width * 2 : 2; }
@@ -81,7 +80,7 @@ bool SetDisplayMode(HWND, std::int32_t width, std::int32_t height, std::int32_t 
 // Shows `area` (screen coordinates) of what the screen shows, `at(x, y)` giving the 16-bit pixel
 // at screen point (x, y), where it lies under the main window's client area.
 template <typename PixelAt>
-void ShowScreenArea(HWND window, vantor::PixelLayout layout, RECT area, PixelAt at) {
+void ShowScreenArea(HWND window, vantor::PixelLayout layout, RECT area, PixelAt at, FrameHash* hash) {
   const WindowInfo* info = FindWindowInfo(window);
   if (info == nullptr || window != MainWindow() || canvas.fullscreen || canvas.pixels.empty()) return;
   const int originX = info->x + info->frameLeft, originY = info->y + info->frameTop;
@@ -94,34 +93,36 @@ void ShowScreenArea(HWND window, vantor::PixelLayout layout, RECT area, PixelAt 
   if (area.left >= area.right || area.top >= area.bottom) return;
   const int w = area.right - area.left, h = area.bottom - area.top;
   for (int y = 0; y < h; ++y) {
-    ExpandRowRgba(layout, at(area.left, area.top + y), CanvasRow(area.top - originY + y) + (area.left - originX), w);
+    ExpandRowRgba(layout, at(area.left, area.top + y), CanvasRow(area.top - originY + y) + (area.left - originX), w,
+                  hash);
   }
   Show(area.left - originX, area.top - originY, w, h);
 }
 
-void PresentScreen(HWND window, const PixelBuffer& screen, const RECT& changed) {
+void PresentScreen(HWND window, const PixelBuffer& screen, const RECT& changed, FrameHash* hash) {
   vantor::PixelLayout layout;
   if (!UsesLayout(screen, layout)) return;
   RECT area{std::max<LONG>(changed.left, 0), std::max<LONG>(changed.top, 0), std::min<LONG>(changed.right, screen.width),
             std::min<LONG>(changed.bottom, screen.height)};
-  ShowScreenArea(window, layout, area, [&](int x, int y) { return screen.Row(y) + x; });
+  ShowScreenArea(window, layout, area, [&](int x, int y) { return screen.Row(y) + x; }, hash);
 }
 
 bool PresentDirect(HWND window, const PixelBuffer& source, std::int32_t sourceX, std::int32_t sourceY,
-                   const RECT& area) {
+                   const RECT& area, FrameHash* hash) {
   vantor::PixelLayout layout;
   if (!UsesLayout(source, layout)) return true;
   const int shiftX = area.left - sourceX, shiftY = area.top - sourceY;
-  ShowScreenArea(window, layout, area, [&](int x, int y) { return source.Row(y - shiftY) + (x - shiftX); });
+  ShowScreenArea(
+      window, layout, area, [&](int x, int y) { return source.Row(y - shiftY) + (x - shiftX); }, hash);
   return true;
 }
 
-void PresentFlip(HWND, const PixelBuffer& frame) {
+void PresentFlip(HWND, const PixelBuffer& frame, FrameHash* hash) {
   vantor::PixelLayout layout;
   if (!UsesLayout(frame, layout) || frame.width <= 0 || frame.height <= 0) return;
   if (canvas.width != frame.width || canvas.height != frame.height) SizeCanvas(frame.width, frame.height);
   ExpandRectRgba(layout, frame.pixels, frame.pitch, canvas.pixels.data(), canvas.width * 4, frame.width,
-                 frame.height);
+                 frame.height, hash);
   Show(0, 0, frame.width, frame.height);
 }
 

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/pixels/frame_hash.h"
+#include "platform/pixels/frame_scale.h"
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,32 +77,30 @@ TEST_P(ExpandKernelTest, HashesAsTheTableDoesWhileExpandingTheSame) {
   for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint16_t>(i * 2654435761u >> 11);
   const std::string kernel = GetParam();
   for (int length : {0, 1, 7, 8, 15, 16, 17, 31, 33, 64, 799, 4096}) {
+    // Two rows, the second four pixels after the first: the sums go on from one row to the next.
     ForceExpandKernel("table");
-    ExpandHash byTable;
-    SetExpandHash(&byTable);
+    FrameHash byTable(pixels.data() + 1, 8, length, 2);
     std::vector<std::uint32_t> expected(length + 1, 0);
-    ExpandRow(PixelLayout::k565, pixels.data() + 1, expected.data(), length);
-    ExpandRow(PixelLayout::k565, pixels.data() + 5, expected.data(), length);  // a second row continues the sums
-    SetExpandHash(nullptr);
+    ExpandRect(PixelLayout::k565, pixels.data() + 1, 8, expected.data(), 0, length, 2, &byTable);
 
     ForceExpandKernel(kernel.c_str());
-    ExpandHash hashed;
-    SetExpandHash(&hashed);
+    FrameHash frame(pixels.data() + 1, 8, length, 2);
     std::vector<std::uint32_t> out(length + 1, 0);
-    ExpandRow(PixelLayout::k565, pixels.data() + 1, out.data(), length);
-    ExpandRow(PixelLayout::k565, pixels.data() + 5, out.data(), length);
-    SetExpandHash(nullptr);
-    ExpandHash hashOnly;
+    ExpandRect(PixelLayout::k565, pixels.data() + 1, 8, out.data(), 0, length, 2, &frame);
+    EXPECT_EQ(frame.folded, length > 0 ? 2 : 0) << "the expansion folded the rows itself";
+    const HashSums& hashed = frame.sums;
+    HashSums hashOnly;
     HashRow(pixels.data() + 1, hashOnly, length);
     HashRow(pixels.data() + 5, hashOnly, length);
 
     EXPECT_EQ(out, expected) << kernel << ", length " << length;
     EXPECT_EQ(hashed.pixels, static_cast<std::uint64_t>(2 * length));
-    EXPECT_EQ(HashValue(hashed), HashValue(byTable)) << kernel << ", length " << length;
-    EXPECT_EQ(HashValue(hashOnly), HashValue(byTable)) << kernel << " HashRow, length " << length;
+    EXPECT_EQ(HashValue(hashed), HashValue(byTable.sums)) << kernel << ", length " << length;
+    EXPECT_EQ(HashValue(hashOnly), HashValue(byTable.sums)) << kernel << " HashRow, length " << length;
+    EXPECT_EQ(frame.Finish(), HashValue(byTable.sums)) << "nothing is left to fold";
     for (int k = 0; k < 16; ++k) {
-      EXPECT_EQ(hashed.sum[k], byTable.sum[k]) << kernel << ", length " << length << ", lane " << k;
-      EXPECT_EQ(hashed.sumOfSums[k], byTable.sumOfSums[k]) << kernel << ", length " << length << ", lane " << k;
+      EXPECT_EQ(hashed.sum[k], byTable.sums.sum[k]) << kernel << ", length " << length << ", lane " << k;
+      EXPECT_EQ(hashed.sumOfSums[k], byTable.sums.sumOfSums[k]) << kernel << ", length " << length << ", lane " << k;
     }
   }
 }
@@ -107,14 +109,14 @@ INSTANTIATE_TEST_SUITE_P(Kernels, ExpandKernelTest, ::testing::Values("avx2", "s
 
 // Any one pixel changed to any other value, anywhere in a frame, changes the hash; so do two
 // pixels swapped and the same pixels in another shape.
-TEST(ExpandHash, TellsFramesApart) {
+TEST(FrameHash, TellsFramesApart) {
   constexpr int kWidth = 37, kHeight = 5;
   std::vector<std::uint16_t> frame(kWidth * kHeight);
   for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<std::uint16_t>(i * 40503u);
   const auto hashOf = [](const std::vector<std::uint16_t>& pixels, int width, int height) {
-    ExpandHash hash;
-    HashRect(pixels.data(), width * 2, width, height, hash);
-    return HashValue(hash);
+    HashSums sums;
+    HashRect(pixels.data(), width * 2, width, height, sums);
+    return HashValue(sums);
   };
   const std::uint64_t original = hashOf(frame, kWidth, kHeight);
   for (std::size_t i = 0; i < frame.size(); i += 7) {
@@ -129,6 +131,69 @@ TEST(ExpandHash, TellsFramesApart) {
   EXPECT_NE(hashOf(swapped, kWidth, kHeight), original);
   std::vector<std::uint16_t> blank(kWidth * kHeight, 0);
   EXPECT_NE(hashOf(blank, kWidth, kHeight), hashOf(blank, kHeight, kWidth)) << "the shape counts";
+}
+
+// A frame's hash is that of its rows, whole and in order, whatever a present expands of it: all of
+// it, nothing, rows skipped or shown again, parts of rows (a window partly off the screen), pixels
+// of another buffer, the canvas' byte order, or a frame scaled up or down.
+TEST(FrameHash, IsTheWholeFramesWhateverThePresentExpands) {
+  constexpr int kWidth = 40, kHeight = 12, kPitch = 96;  // bytes: eight pixels of padding per row
+  std::vector<std::uint16_t> pixels(kPitch / 2 * kHeight + 8);
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint16_t>(i * 2654435761u >> 9);
+  const std::uint16_t* first = pixels.data() + 3;  // the frame starts inside the buffer
+  const auto row = [&](int y) { return first + y * (kPitch / 2); };
+  HashSums whole;
+  HashRect(first, kPitch, kWidth, kHeight, whole);
+  const std::uint64_t expected = HashValue(whole);
+  std::vector<std::uint32_t> out(4 * kWidth * 4 * kHeight);
+  const std::vector<std::uint16_t> other(pixels);
+
+  struct Case {
+    const char* name;
+    std::function<void(FrameHash&)> present;
+    int foldedByExpansion;  // rows the present's expansion folds, or -1 for any
+  };
+  const std::vector<Case> cases{
+      {"whole", [&](FrameHash& h) { ExpandRect(PixelLayout::k565, first, kPitch, out.data(), kWidth * 4, kWidth, kHeight, &h); }, kHeight},
+      {"nothing", [](FrameHash&) {}, 0},
+      {"every third row, then the first again",
+       [&](FrameHash& h) {
+         for (int y = 1; y < kHeight; y += 3) ExpandRow(PixelLayout::k565, row(y), out.data(), kWidth, &h);
+         ExpandRow(PixelLayout::k565, row(0), out.data(), kWidth, &h);
+       },
+       -1},
+      {"the left part of each row",
+       [&](FrameHash& h) { ExpandRect(PixelLayout::k565, first, kPitch, out.data(), kWidth * 4, kWidth - 5, kHeight, &h); }, 0},
+      {"the rows shifted by a pixel",
+       [&](FrameHash& h) { ExpandRect(PixelLayout::k565, first + 1, kPitch, out.data(), kWidth * 4, kWidth, kHeight, &h); }, 0},
+      {"another buffer",
+       [&](FrameHash& h) { ExpandRect(PixelLayout::k565, other.data() + 3, kPitch, out.data(), kWidth * 4, kWidth, kHeight, &h); }, 0},
+      {"the canvas' byte order",
+       [&](FrameHash& h) { ExpandRectRgba(PixelLayout::k565, first, kPitch, out.data(), kWidth * 4, kWidth, kHeight, &h); }, kHeight},
+      {"scaled up three times",
+       [&](FrameHash& h) {
+         FrameScaler scaler;
+         scaler.Prepare(kWidth, kHeight, 3 * kWidth, 3 * kHeight);
+         scaler.Scale32(PixelLayout::k565, first, kPitch, out.data(), 3 * kWidth * 4, &h);
+       },
+       kHeight},
+      {"scaled down to a third",
+       [&](FrameHash& h) {
+         FrameScaler scaler;
+         scaler.Prepare(kWidth, kHeight, kWidth / 3, kHeight / 3);
+         scaler.Scale32(PixelLayout::k565, first, kPitch, out.data(), kWidth * 4, &h);
+       },
+       -1},
+  };
+  for (const Case& c : cases) {
+    FrameHash hash(first, kPitch, kWidth, kHeight);
+    c.present(hash);
+    if (c.foldedByExpansion >= 0) {
+      EXPECT_EQ(hash.folded, c.foldedByExpansion) << c.name;
+    }
+    EXPECT_EQ(hash.Finish(), expected) << c.name;
+    EXPECT_EQ(hash.sums.rows, static_cast<std::uint64_t>(kHeight)) << c.name;
+  }
 }
 
 TEST(ExpandRect, KeepsEachPitchAndLeavesTheRestOfTheTarget) {

@@ -61,7 +61,7 @@ TEST_P(SdlDisplayTest, TheWindowShowsThePartOfTheScreenUnderItsClientArea) {
   const PixelLayout layout = GetParam();
   HWND window = Open(WS_SYSMENU, 100, 50, 326, 227);  // client 320 × 200 at (103, 74)
   Picture screen(1024, 768, layout);
-  Display().presentScreen(window, screen.buffer, RECT{0, 0, 1024, 768});
+  Display().presentScreen(window, screen.buffer, RECT{0, 0, 1024, 768}, nullptr);
   Shot shot = WindowSurfaceShot(FindSdlWindow(window)->window);
   ASSERT_EQ(shot.width, 320);
   ASSERT_EQ(shot.height, 200);
@@ -73,7 +73,7 @@ TEST_P(SdlDisplayTest, TheWindowShowsThePartOfTheScreenUnderItsClientArea) {
 
   // Only the changed area is copied again.
   for (auto& pixel : screen.pixels) pixel = 0xFFFF;
-  Display().presentScreen(window, screen.buffer, RECT{110, 80, 120, 90});
+  Display().presentScreen(window, screen.buffer, RECT{110, 80, 120, 90}, nullptr);
   shot = WindowSurfaceShot(FindSdlWindow(window)->window);
   EXPECT_EQ(shot.At(7, 6), 0xFFFFFFFFu);
   EXPECT_EQ(shot.At(16, 15), 0xFFFFFFFFu);
@@ -86,13 +86,13 @@ TEST_P(SdlDisplayTest, ACopyOntoTheScreenIsShownStraightFromItsSource) {
   HWND window = Open(WS_SYSMENU, 100, 50, 326, 227);  // client 320 × 200 at (103, 74)
   Picture white(1024, 768, layout);
   for (auto& pixel : white.pixels) pixel = 0xFFFF;
-  Display().presentScreen(window, white.buffer, RECT{0, 0, 1024, 768});
+  Display().presentScreen(window, white.buffer, RECT{0, 0, 1024, 768}, nullptr);
 
   // Source pixel (5, 7) lands at screen point (90, 60): the copy covers the client area's
   // top-left part and runs past its left and top edges.
   Picture frame(400, 300, layout, 3);
   const RECT area{90, 60, 390, 260};
-  Display().presentDirect(window, frame.buffer, 5, 7, area);
+  Display().presentDirect(window, frame.buffer, 5, 7, area, nullptr);
   const Shot shot = WindowSurfaceShot(FindSdlWindow(window)->window);
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 320; ++x) {
@@ -118,8 +118,8 @@ TEST_P(SdlFullScreenTest, ScalesByWholeMultiplesWhenTheFrameFits) {
   EXPECT_EQ(height, 768);
 
   Picture frame(320, 200, layout, 3);
-  Display().presentFlip(window, frame.buffer);
-  Display().presentFlip(window, frame.buffer);  // the second frame draws no bars
+  Display().presentFlip(window, frame.buffer, nullptr);
+  Display().presentFlip(window, frame.buffer, nullptr);  // the second frame draws no bars
   const Shot shot = WindowShot(window);
   ASSERT_EQ(shot.width, 1024);
   ASSERT_EQ(shot.height, 768);
@@ -154,7 +154,7 @@ TEST_P(SdlFullScreenTest, LetterboxesAFrameLargerThanTheScreen) {
   ASSERT_TRUE(Display().setDisplayMode(window, 1280, 800, 16));
   Picture frame(1280, 800, layout);
   for (auto& pixel : frame.pixels) pixel = 0x001F;
-  Display().presentFlip(window, frame.buffer);
+  Display().presentFlip(window, frame.buffer, nullptr);
   ExpectPath(window);
   const Shot shot = WindowShot(window);
   // 1280 × 800 into 1024 × 768 keeps the aspect: 1024 × 640, bars of 64 rows above and below.
@@ -205,7 +205,7 @@ TEST_F(SdlDisplayModeTest, ARendererResetLosesTheSurfacesOnce) {
   }
   // The next frame still shows.
   Picture frame(100, 100, PixelLayout::k565);
-  Display().presentFlip(window, frame.buffer);
+  Display().presentFlip(window, frame.buffer, nullptr);
   const Shot shot = WindowShot(window);
   // 7 × 100 = 700 squared, centred at (162, 34).
   EXPECT_EQ(shot.At(162 + 7 * 10, 34 + 7 * 20), ExpandPixel(PixelLayout::k565, frame.At(10, 20)));

@@ -133,7 +133,7 @@ class SharedMemoryTest : public SimTest {
   void Present(HWND window, const Frame& frame) {
     const platform::DisplayOps& display = *platform::ActiveDriver().display;
     const RECT area{103, 74, 103 + frame.buffer.width, 74 + frame.buffer.height};
-    ASSERT_TRUE(display.presentDirect(window, frame.buffer, 0, 0, area));
+    ASSERT_TRUE(display.presentDirect(window, frame.buffer, 0, 0, area, nullptr));
   }
 
   static Window XWindowOf(HWND window) {
@@ -220,7 +220,7 @@ TEST_P(SharedMemoryPathTest, EveryPixelIsTheFramesExpansionFrameAfterFrame) {
     for (int x = 30; x < 90; ++x) frame.pixels[static_cast<std::size_t>(y) * 320 + x] ^= 0xFFFF;
   }
   const platform::DisplayOps& display = *platform::ActiveDriver().display;
-  ASSERT_TRUE(display.presentDirect(window, frame.buffer, 30, 20, RECT{133, 94, 193, 134}));
+  ASSERT_TRUE(display.presentDirect(window, frame.buffer, 30, 20, RECT{133, 94, 193, 134}, nullptr));
   EXPECT_EQ(Differences(window, frame, c.layout, first), 0) << first;
 
   DestroyWindow(window);
