@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <string>
 #include <tuple>
+#include <utility>
 
+#include "platform/pixels/frame_hash.h"
 #include "platform/pixels/pixel_expand.h"
 #include "platform/sdl/sdl_driver.h"
 #include "tests/platform/sdl/sdl_fixture.h"
@@ -16,6 +18,14 @@ using platform::PixelBuffer;
 using platform::ExpandPixel;
 using platform::sdl::FindSdlWindow;
 using vantor::PixelLayout;
+
+// The hash of `width` × `height` pixels of `buffer` from (x, y), row by row: what a present of that
+// rectangle must leave in its frame hash, whatever the driver shows of it.
+std::uint64_t WholeHash(const PixelBuffer& buffer, int x, int y, int width, int height) {
+  platform::HashSums sums;
+  platform::HashRect(buffer.Row(y) + x, buffer.pitch, width, height, sums);
+  return platform::HashValue(sums);
+}
 
 // A 16-bit picture in memory with a pattern that reaches every field value.
 struct Picture {
@@ -102,6 +112,56 @@ TEST_P(SdlDisplayTest, ACopyOntoTheScreenIsShownStraightFromItsSource) {
           inside ? ExpandPixel(layout, frame.At(5 + screenX - 90, 7 + screenY - 60)) : 0xFFFFFFFFu;
       ASSERT_EQ(shot.At(x, y), expected) << "at " << x << ", " << y;
     }
+  }
+}
+
+// A windowed present hashes the rectangle it was given, whole: the expansion folds the rows it
+// expands whole, and what lies outside the client area is folded all the same.
+TEST_P(SdlDisplayTest, APresentHashesTheWholeRectangleWhateverTheWindowShows) {
+  const PixelLayout layout = GetParam();
+  HWND window = Open(WS_SYSMENU, 100, 50, 326, 227);  // client 320 × 200 at (103, 74)
+  Picture screen(1024, 768, layout);
+  Picture frame(400, 300, layout, 3);
+  struct Case {
+    const char* name;
+    const PixelBuffer& buffer;
+    int x, y, width, height;  // the rectangle presented, in the buffer
+    bool direct;
+    RECT area;                // on the screen
+    int foldedByExpansion;
+  };
+  const Case cases[] = {
+      {"the client area exactly", screen.buffer, 103, 74, 320, 200, false, RECT{103, 74, 423, 274}, 200},
+      {"the whole screen", screen.buffer, 0, 0, 1024, 768, false, RECT{0, 0, 1024, 768}, 0},
+      {"a copy past the client's edges", frame.buffer, 5, 7, 300, 200, true, RECT{90, 60, 390, 260}, 0},
+  };
+  for (const Case& c : cases) {
+    platform::FrameHash hash(c.buffer.Row(c.y) + c.x, c.buffer.pitch, c.width, c.height);
+    if (c.direct) {
+      EXPECT_TRUE(Display().presentDirect(window, c.buffer, c.x, c.y, c.area, &hash)) << c.name;
+    } else {
+      Display().presentScreen(window, c.buffer, c.area, &hash);
+    }
+    EXPECT_EQ(hash.folded, c.foldedByExpansion) << c.name;
+    EXPECT_EQ(hash.Finish(), WholeHash(c.buffer, c.x, c.y, c.width, c.height)) << c.name;
+  }
+}
+
+// Full screen, the hash is the frame's whatever the scale: a frame scaled up has every row folded
+// by the expansion, one scaled down has the rows it skips folded without expanding.
+TEST_P(SdlFullScreenTest, APresentHashesTheWholeFrameAtAnyScale) {
+  const PixelLayout layout = std::get<0>(GetParam());
+  for (const auto& [width, height] : {std::pair{320, 200}, std::pair{1280, 800}}) {
+    HWND window = Open(WS_POPUP, 0, 0, width - 1, height - 1);
+    ASSERT_TRUE(Display().setDisplayMode(window, width, height, 16));
+    Picture frame(width, height, layout, 3);
+    platform::FrameHash hash(frame.buffer.pixels, frame.buffer.pitch, width, height);
+    Display().presentFlip(window, frame.buffer, &hash);
+    if (width <= 1024) {
+      EXPECT_EQ(hash.folded, height) << width << " x " << height;
+    }
+    EXPECT_EQ(hash.Finish(), WholeHash(frame.buffer, 0, 0, width, height)) << width << " x " << height;
+    DestroyWindow(window);
   }
 }
 
