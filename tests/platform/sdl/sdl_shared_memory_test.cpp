@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/driver/driver.h"
+#include "platform/pixels/frame_hash.h"
 #include "platform/pixels/pixel_expand.h"
 #include "platform/sdl/sdl_driver.h"
 #include "platform/api/window_system.h"
@@ -130,10 +131,10 @@ class SharedMemoryTest : public SimTest {
   }
 
   // Shows the frame as a copy onto the screen at the client area's place does.
-  void Present(HWND window, const Frame& frame) {
+  void Present(HWND window, const Frame& frame, platform::FrameHash* hash = nullptr) {
     const platform::DisplayOps& display = *platform::ActiveDriver().display;
     const RECT area{103, 74, 103 + frame.buffer.width, 74 + frame.buffer.height};
-    ASSERT_TRUE(display.presentDirect(window, frame.buffer, 0, 0, area, nullptr));
+    ASSERT_TRUE(display.presentDirect(window, frame.buffer, 0, 0, area, hash));
   }
 
   static Window XWindowOf(HWND window) {
@@ -201,7 +202,12 @@ TEST_P(SharedMemoryPathTest, EveryPixelIsTheFramesExpansionFrameAfterFrame) {
   std::string first;
   for (unsigned seed = 1; seed <= 3; ++seed) {
     const Frame frame(320, 200, c.layout, seed);
-    Present(window, frame);
+    // The frame's hash is the whole frame's, whichever way it reaches the screen.
+    platform::FrameHash hash(frame.buffer.pixels, frame.buffer.pitch, 320, 200);
+    Present(window, frame, &hash);
+    platform::HashSums whole;
+    platform::HashRect(frame.buffer.pixels, frame.buffer.pitch, 320, 200, whole);
+    EXPECT_EQ(hash.Finish(), platform::HashValue(whole)) << "frame " << seed;
     EXPECT_EQ(Differences(window, frame, c.layout, first), 0) << "frame " << seed << ": " << first;
   }
   platform::sdl::SdlWindow& record = *FindSdlWindow(window);
