@@ -39,10 +39,11 @@ struct FrameHash {
   FrameHash(const std::uint16_t* firstRow, std::int32_t rowPitch, std::int32_t rowWidth, std::int32_t rows)
       : first(firstRow), pitch(rowPitch), width(rowWidth), height(rows) {}
 
-  // For the expansion, about to expand `count` pixels from `row`: the sums to fold the row into
-  // while expanding it when it is a whole row of this frame below those folded so far (the rows
-  // between are folded first, without expanding, so the order stays the frame's), else null (a
-  // part of a row, a row already folded, or pixels of another buffer).
+  // For the expansion, about to expand `count` pixels from `row`: when they are one of this
+  // frame's rows below those folded so far, or the start of one (a window narrower than the
+  // frame), the sums to fold that whole row into, `width` pixels, while expanding it (the rows
+  // between are folded first, without expanding, so the order stays the frame's); else null
+  // (pixels from inside a row, a row already folded, or pixels of another buffer).
   HashSums* Claim(const std::uint16_t* row, int count);
 
   // Folds the rows not folded yet and gives the frame's hash.

@@ -231,7 +231,10 @@ void RowWasm(PixelLayout layout, const std::uint16_t* source, std::uint32_t* tar
 #endif
 
 using RowRoutine = void (*)(PixelLayout, const std::uint16_t*, std::uint32_t*, int);
-using HashedRowRoutine = void (*)(PixelLayout, const std::uint16_t*, std::uint32_t*, int, HashSums&);
+// Expands `count` pixels and folds the frame's row they begin, `rowWidth` >= `count` pixels long
+// (the pixels past `count` are folded without being expanded).
+using HashedRowRoutine = void (*)(PixelLayout, const std::uint16_t*, std::uint32_t*, int count, HashSums&,
+                                  int rowWidth);
 using HashRoutine = void (*)(const std::uint16_t*, int, HashSums&);
 
 // The frame hash (frame_hash.h) folded in while a row is expanded.
@@ -278,9 +281,9 @@ inline Block PaddedBlock(const std::uint16_t* source, int count) {
 // A routine without a fused fold: the row expanded, then folded while it is still in the cache.
 template <RowRoutine Routine>
 void RowThenHash(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count,
-                 HashSums& hash) {
+                 HashSums& hash, int rowWidth) {
   Routine(layout, source, target, count);
-  HashByDefinition(source, count, hash);
+  HashByDefinition(source, rowWidth, hash);
 }
 
 #if defined(VANTOR_EXPAND_AVX2)
@@ -324,8 +327,22 @@ struct Sse2Hash {
   }
 };
 
+// The fold of a row of `count` pixels from pixel `start` (a multiple of 16) on.
+void HashRowSse2From(const std::uint16_t* source, int count, int start, HashSums& hash) {
+  Sse2Hash fold(hash);
+  int i = start;
+  for (; i + 16 <= count; i += 16) {
+    fold.Add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i)),
+             _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i + 8)));
+  }
+  fold.AddPartial(source, count, i);
+  fold.Store();
+}
+
+void HashRowSse2(const std::uint16_t* source, int count, HashSums& hash) { HashRowSse2From(source, count, 0, hash); }
+
 void RowSse2Hashed(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count,
-                   HashSums& hash) {
+                   HashSums& hash, int rowWidth) {
   const Sse2Fields fields(RecipeOf(layout));
   Sse2Hash fold(hash);
   int i = 0;
@@ -336,20 +353,14 @@ void RowSse2Hashed(PixelLayout layout, const std::uint16_t* source, std::uint32_
     Expand8Sse2<false>(fields, high, target + i + 8);
     fold.Add(low, high);
   }
-  fold.AddPartial(source, count, i);
-  fold.Store();
-  RowSse2<false>(layout, source + i, target + i, count - i);
-}
-
-void HashRowSse2(const std::uint16_t* source, int count, HashSums& hash) {
-  Sse2Hash fold(hash);
-  int i = 0;
-  for (; i + 16 <= count; i += 16) {
-    fold.Add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i)),
-             _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i + 8)));
+  if (rowWidth == count) {
+    fold.AddPartial(source, count, i);
+    fold.Store();
+  } else {
+    fold.Store();
+    HashRowSse2From(source, rowWidth, i, hash);
   }
-  fold.AddPartial(source, count, i);
-  fold.Store();
+  RowSse2<false>(layout, source + i, target + i, count - i);
 }
 
 __attribute__((target("avx2"))) inline __m256i LastBlockAvx2(const std::uint16_t* row, int count, int rest) {
@@ -358,34 +369,12 @@ __attribute__((target("avx2"))) inline __m256i LastBlockAvx2(const std::uint16_t
                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kTailMask + rest)));
 }
 
-// One block of 16 is one register, one lane a pixel: two adds, no multiply (the expansion's
-// multiplies already keep the multiplier busy).
-__attribute__((target("avx2"))) void RowAvx2Hashed(PixelLayout layout, const std::uint16_t* source,
-                                                   std::uint32_t* target, int count, HashSums& hash) {
-  const Avx2Fields fields = MakeAvx2Fields(RecipeOf(layout));
+// The fold of a row of `count` pixels from pixel `start` (a multiple of 16) on.
+__attribute__((target("avx2"))) void HashRowAvx2From(const std::uint16_t* source, int count, int start,
+                                                     HashSums& hash) {
   __m256i sum = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hash.sum));
   __m256i sums = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hash.sumOfSums));
-  int i = 0;
-  for (; i + 16 <= count; i += 16) {
-    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
-    Expand16Avx2<false>(fields, p, target + i);
-    sum = _mm256_add_epi16(sum, p);
-    sums = _mm256_add_epi16(sums, sum);
-  }
-  if (i < count) {
-    const __m256i p = LastBlockAvx2(source, count, count - i);
-    sum = _mm256_add_epi16(sum, p);
-    sums = _mm256_add_epi16(sums, sum);
-  }
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(hash.sum), sum);
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(hash.sumOfSums), sums);
-  RowSse2<false>(layout, source + i, target + i, count - i);
-}
-
-__attribute__((target("avx2"))) void HashRowAvx2(const std::uint16_t* source, int count, HashSums& hash) {
-  __m256i sum = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hash.sum));
-  __m256i sums = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hash.sumOfSums));
-  int i = 0;
+  int i = start;
   for (; i + 16 <= count; i += 16) {
     sum = _mm256_add_epi16(sum, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i)));
     sums = _mm256_add_epi16(sums, sum);
@@ -397,6 +386,35 @@ __attribute__((target("avx2"))) void HashRowAvx2(const std::uint16_t* source, in
   }
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(hash.sum), sum);
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(hash.sumOfSums), sums);
+}
+
+__attribute__((target("avx2"))) void HashRowAvx2(const std::uint16_t* source, int count, HashSums& hash) {
+  HashRowAvx2From(source, count, 0, hash);
+}
+
+// One block of 16 is one register, one lane a pixel: two adds, no multiply (the expansion's
+// multiplies already keep the multiplier busy).
+__attribute__((target("avx2"))) void RowAvx2Hashed(PixelLayout layout, const std::uint16_t* source,
+                                                   std::uint32_t* target, int count, HashSums& hash, int rowWidth) {
+  const Avx2Fields fields = MakeAvx2Fields(RecipeOf(layout));
+  __m256i sum = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hash.sum));
+  __m256i sums = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hash.sumOfSums));
+  int i = 0;
+  for (; i + 16 <= count; i += 16) {
+    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
+    Expand16Avx2<false>(fields, p, target + i);
+    sum = _mm256_add_epi16(sum, p);
+    sums = _mm256_add_epi16(sums, sum);
+  }
+  if (i < count && rowWidth == count) {
+    const __m256i p = LastBlockAvx2(source, count, count - i);
+    sum = _mm256_add_epi16(sum, p);
+    sums = _mm256_add_epi16(sums, sum);
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(hash.sum), sum);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(hash.sumOfSums), sums);
+  if (rowWidth != count) HashRowAvx2From(source, rowWidth, i, hash);
+  RowSse2<false>(layout, source + i, target + i, count - i);
 }
 
 #endif
@@ -481,10 +499,10 @@ void ExpandRectWith(RowRoutine routine, HashedRowRoutine hashed, PixelLayout lay
     if (sums == nullptr) {
       routine(layout, from, to, width);
     } else if (hashed != nullptr) {
-      hashed(layout, from, to, width, *sums);
+      hashed(layout, from, to, width, *sums, hash->width);
     } else {
       routine(layout, from, to, width);
-      CurrentKernel().hashOnly(from, width, *sums);
+      CurrentKernel().hashOnly(from, hash->width, *sums);
     }
   }
 }
@@ -529,7 +547,7 @@ void HashRect(const std::uint16_t* source, int sourcePitch, int width, int heigh
 }
 
 HashSums* FrameHash::Claim(const std::uint16_t* row, int count) {
-  if (count != width || width <= 0 || pitch <= 0 || folded >= height) return nullptr;
+  if (count <= 0 || count > width || pitch <= 0 || folded >= height) return nullptr;
   // Compared as addresses: a row of another buffer is simply not one of the frame's.
   const auto start = reinterpret_cast<std::uintptr_t>(first), at = reinterpret_cast<std::uintptr_t>(row);
   if (at < start) return nullptr;
@@ -540,7 +558,7 @@ HashSums* FrameHash::Claim(const std::uint16_t* row, int count) {
   if (index < folded) return nullptr;
   HashRect(RowOf(first, pitch, folded), pitch, width, index - folded, sums);
   folded = index + 1;
-  sums.pixels += static_cast<std::uint64_t>(count);
+  sums.pixels += static_cast<std::uint64_t>(width);
   ++sums.rows;
   return &sums;
 }

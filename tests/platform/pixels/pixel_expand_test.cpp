@@ -134,9 +134,10 @@ TEST(FrameHash, TellsFramesApart) {
 }
 
 // A frame's hash is that of its rows, whole and in order, whatever a present expands of it: all of
-// it, nothing, rows skipped or shown again, parts of rows (a window partly off the screen), pixels
-// of another buffer, the canvas' byte order, or a frame scaled up or down.
-TEST(FrameHash, IsTheWholeFramesWhateverThePresentExpands) {
+// it, nothing, rows skipped or shown again, parts of rows (a window narrower than the frame, or
+// partly off the screen), pixels of another buffer, the canvas' byte order, or a frame scaled up
+// or down. Where the expansion starts a row of the frame, it folds that whole row itself.
+TEST_P(ExpandKernelTest, FoldsTheWholeFrameWhateverThePresentExpands) {
   constexpr int kWidth = 40, kHeight = 12, kPitch = 96;  // bytes: eight pixels of padding per row
   std::vector<std::uint16_t> pixels(kPitch / 2 * kHeight + 8);
   for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint16_t>(i * 2654435761u >> 9);
@@ -162,10 +163,16 @@ TEST(FrameHash, IsTheWholeFramesWhateverThePresentExpands) {
          ExpandRow(PixelLayout::k565, row(0), out.data(), kWidth, &h);
        },
        -1},
-      {"the left part of each row",
-       [&](FrameHash& h) { ExpandRect(PixelLayout::k565, first, kPitch, out.data(), kWidth * 4, kWidth - 5, kHeight, &h); }, 0},
-      {"the rows shifted by a pixel",
-       [&](FrameHash& h) { ExpandRect(PixelLayout::k565, first + 1, kPitch, out.data(), kWidth * 4, kWidth, kHeight, &h); }, 0},
+      {"the left 35 pixels of each row",
+       [&](FrameHash& h) { ExpandRect(PixelLayout::k565, first, kPitch, out.data(), kWidth * 4, kWidth - 5, kHeight, &h); }, kHeight},
+      {"the left 16 pixels of each row",
+       [&](FrameHash& h) { ExpandRect(PixelLayout::k565, first, kPitch, out.data(), kWidth * 4, 16, kHeight, &h); }, kHeight},
+      {"the left 9 pixels of all rows but the last",
+       [&](FrameHash& h) { ExpandRect(PixelLayout::k565, first, kPitch, out.data(), kWidth * 4, 9, kHeight - 1, &h); }, kHeight - 1},
+      {"each row from its second pixel",
+       [&](FrameHash& h) { ExpandRect(PixelLayout::k565, first + 1, kPitch, out.data(), kWidth * 4, kWidth - 1, kHeight, &h); }, 0},
+      {"more than a row",
+       [&](FrameHash& h) { ExpandRect(PixelLayout::k565, first, kPitch, out.data(), kWidth * 4, kWidth + 1, kHeight - 1, &h); }, 0},
       {"another buffer",
        [&](FrameHash& h) { ExpandRect(PixelLayout::k565, other.data() + 3, kPitch, out.data(), kWidth * 4, kWidth, kHeight, &h); }, 0},
       {"the canvas' byte order",
