@@ -327,10 +327,9 @@ struct Sse2Hash {
   }
 };
 
-// The fold of a row of `count` pixels from pixel `start` (a multiple of 16) on.
-void HashRowSse2From(const std::uint16_t* source, int count, int start, HashSums& hash) {
+void HashRowSse2(const std::uint16_t* source, int count, HashSums& hash) {
   Sse2Hash fold(hash);
-  int i = start;
+  int i = 0;
   for (; i + 16 <= count; i += 16) {
     fold.Add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i)),
              _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i + 8)));
@@ -338,8 +337,6 @@ void HashRowSse2From(const std::uint16_t* source, int count, int start, HashSums
   fold.AddPartial(source, count, i);
   fold.Store();
 }
-
-void HashRowSse2(const std::uint16_t* source, int count, HashSums& hash) { HashRowSse2From(source, count, 0, hash); }
 
 void RowSse2Hashed(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count,
                    HashSums& hash, int rowWidth) {
@@ -353,13 +350,14 @@ void RowSse2Hashed(PixelLayout layout, const std::uint16_t* source, std::uint32_
     Expand8Sse2<false>(fields, high, target + i + 8);
     fold.Add(low, high);
   }
-  if (rowWidth == count) {
-    fold.AddPartial(source, count, i);
-    fold.Store();
-  } else {
-    fold.Store();
-    HashRowSse2From(source, rowWidth, i, hash);
+  // The rest of the frame's row: the pixels past `count`, then its last, shorter block.
+  int j = i;
+  for (; j + 16 <= rowWidth; j += 16) {
+    fold.Add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + j)),
+             _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + j + 8)));
   }
+  fold.AddPartial(source, rowWidth, j);
+  fold.Store();
   RowSse2<false>(layout, source + i, target + i, count - i);
 }
 
@@ -369,12 +367,10 @@ __attribute__((target("avx2"))) inline __m256i LastBlockAvx2(const std::uint16_t
                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kTailMask + rest)));
 }
 
-// The fold of a row of `count` pixels from pixel `start` (a multiple of 16) on.
-__attribute__((target("avx2"))) void HashRowAvx2From(const std::uint16_t* source, int count, int start,
-                                                     HashSums& hash) {
+__attribute__((target("avx2"))) void HashRowAvx2(const std::uint16_t* source, int count, HashSums& hash) {
   __m256i sum = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hash.sum));
   __m256i sums = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hash.sumOfSums));
-  int i = start;
+  int i = 0;
   for (; i + 16 <= count; i += 16) {
     sum = _mm256_add_epi16(sum, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i)));
     sums = _mm256_add_epi16(sums, sum);
@@ -386,10 +382,6 @@ __attribute__((target("avx2"))) void HashRowAvx2From(const std::uint16_t* source
   }
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(hash.sum), sum);
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(hash.sumOfSums), sums);
-}
-
-__attribute__((target("avx2"))) void HashRowAvx2(const std::uint16_t* source, int count, HashSums& hash) {
-  HashRowAvx2From(source, count, 0, hash);
 }
 
 // One block of 16 is one register, one lane a pixel: two adds, no multiply (the expansion's
@@ -406,14 +398,19 @@ __attribute__((target("avx2"))) void RowAvx2Hashed(PixelLayout layout, const std
     sum = _mm256_add_epi16(sum, p);
     sums = _mm256_add_epi16(sums, sum);
   }
-  if (i < count && rowWidth == count) {
-    const __m256i p = LastBlockAvx2(source, count, count - i);
+  // The rest of the frame's row: the pixels past `count`, then its last, shorter block.
+  int j = i;
+  for (; j + 16 <= rowWidth; j += 16) {
+    sum = _mm256_add_epi16(sum, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + j)));
+    sums = _mm256_add_epi16(sums, sum);
+  }
+  if (j < rowWidth) {
+    const __m256i p = LastBlockAvx2(source, rowWidth, rowWidth - j);
     sum = _mm256_add_epi16(sum, p);
     sums = _mm256_add_epi16(sums, sum);
   }
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(hash.sum), sum);
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(hash.sumOfSums), sums);
-  if (rowWidth != count) HashRowAvx2From(source, rowWidth, i, hash);
   RowSse2<false>(layout, source + i, target + i, count - i);
 }
 
@@ -548,15 +545,19 @@ void HashRect(const std::uint16_t* source, int sourcePitch, int width, int heigh
 
 HashSums* FrameHash::Claim(const std::uint16_t* row, int count) {
   if (count <= 0 || count > width || pitch <= 0 || folded >= height) return nullptr;
-  // Compared as addresses: a row of another buffer is simply not one of the frame's.
-  const auto start = reinterpret_cast<std::uintptr_t>(first), at = reinterpret_cast<std::uintptr_t>(row);
-  if (at < start) return nullptr;
-  const std::uintptr_t offset = at - start;
-  const auto step = static_cast<std::uintptr_t>(pitch);
-  if (offset % step != 0 || offset / step >= static_cast<std::uintptr_t>(height)) return nullptr;
-  const auto index = static_cast<std::int32_t>(offset / step);
-  if (index < folded) return nullptr;
-  HashRect(RowOf(first, pitch, folded), pitch, width, index - folded, sums);
+  // Compared as addresses: a row of another buffer is simply not one of the frame's. The next
+  // row is the usual one and needs no division.
+  std::int32_t index = folded;
+  if (row != RowOf(first, pitch, folded)) {
+    const auto start = reinterpret_cast<std::uintptr_t>(first), at = reinterpret_cast<std::uintptr_t>(row);
+    if (at < start) return nullptr;
+    const std::uintptr_t offset = at - start;
+    const auto step = static_cast<std::uintptr_t>(pitch);
+    if (offset % step != 0 || offset / step >= static_cast<std::uintptr_t>(height)) return nullptr;
+    index = static_cast<std::int32_t>(offset / step);
+    if (index < folded) return nullptr;
+    HashRect(RowOf(first, pitch, folded), pitch, width, index - folded, sums);
+  }
   folded = index + 1;
   sums.pixels += static_cast<std::uint64_t>(width);
   ++sums.rows;
