@@ -268,6 +268,15 @@ void HashByDefinition(const std::uint16_t* source, int count, HashSums& hash) {
   FoldBlock(block, hash);
 }
 
+// A routine without a fused fold: the row expanded, then folded while it is still in the cache.
+template <RowRoutine Routine>
+void RowThenHash(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count,
+                 HashSums& hash, int rowWidth) {
+  Routine(layout, source, target, count);
+  HashByDefinition(source, rowWidth, hash);
+}
+
+#if defined(VANTOR_EXPAND_AVX2)
 // A row shorter than one block, padded with zeros.
 struct Block {
   alignas(32) std::uint16_t pixels[16];
@@ -278,15 +287,6 @@ inline Block PaddedBlock(const std::uint16_t* source, int count) {
   return block;
 }
 
-// A routine without a fused fold: the row expanded, then folded while it is still in the cache.
-template <RowRoutine Routine>
-void RowThenHash(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count,
-                 HashSums& hash, int rowWidth) {
-  Routine(layout, source, target, count);
-  HashByDefinition(source, rowWidth, hash);
-}
-
-#if defined(VANTOR_EXPAND_AVX2)
 // The desktop's vector routines fold the pixels they have loaded for the expansion.
 // The hash's blocks of 16 as two halves of 8: the first half feeds sum[0..7], the second sum[8..15].
 struct Sse2Hash {
