@@ -1,6 +1,8 @@
 // Replacing a file through a temporary file beside it: write, flush to disk, rename.
 #include "files/file_replacement_internal.h"
 
+#include "base/file_names_internal.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -10,24 +12,15 @@
 #include <utility>
 
 namespace vantor::detail {
-namespace {
 
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-}  // namespace
-
-FileReplacement::FileReplacement(std::string target) : target_(std::move(target)) {
-  // A name of our own beside the target: the process and a counter keep it unique, and O_EXCL
-  // makes sure no file already there is taken over. The mode goes through the umask as any new
-  // file's does.
+FileReplacement::FileReplacement(std::string target) : target_(WriteTarget(target)) {
+  // A name of our own beside the target (beside the file a symbolic link leads to, so that the
+  // link is kept and its file replaced): the process and a counter keep it unique, and O_EXCL
+  // makes sure no file already there is taken over. The name is cut to fit, so that a target of
+  // the longest legal name still gets one. The mode goes through the umask as any new file's does.
   static unsigned counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary_ = target_ + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    temporary_ = NameBeside(target_, ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
     descriptor_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor_ >= 0 || errno != EEXIST) break;
   }
