@@ -242,8 +242,8 @@ std::string LayoutName(std::uint32_t red, std::uint32_t green, std::uint32_t blu
 // Reads the whole file through once, before the game starts: a file refused anywhere is refused
 // before the first frame, and a replay always has an end (the end record, or where a killed
 // session's file stops).
-bool CheckRecording(std::span<const std::uint8_t> bytes, Header& header, std::size_t& frames, bool& cut,
-                    std::size_t& cutAt, std::string& error) {
+bool CheckFrames(std::span<const std::uint8_t> bytes, std::size_t& frames, bool& cut, std::size_t& cutAt,
+                 std::string& error) {
   FrameReader reader;
   if (!reader.Start(bytes, true, error)) return false;
   Frame frame;
@@ -252,7 +252,6 @@ bool CheckRecording(std::span<const std::uint8_t> bytes, Header& header, std::si
     if (!CheckClock(frame, reader.FramesRead(), clock, error)) return false;
   }
   if (!reader.Ended() && !reader.Cut()) return false;
-  header = reader.header();
   frames = reader.FramesRead();
   cut = reader.Cut();
   cutAt = reader.Offset();
@@ -274,10 +273,10 @@ bool StartReplay(const std::string& path, const ReplayOptions& options, std::str
   }
   std::vector<std::uint8_t> bytes;
   if (!ReadFile(path, bytes, error)) return false;
-  Header header;
-  std::size_t frames = 0, cutAt = 0;
-  bool cut = false;
-  if (!CheckRecording(bytes, header, frames, cut, cutAt, error)) return false;
+  // The header first: a file of another version or layout is refused for that, whatever follows.
+  FrameReader headerReader;
+  if (!headerReader.Start(bytes, true, error)) return false;
+  const Header header = headerReader.header();
   if (header.libraryVersion != LibraryVersion()) {
     error = "it was recorded with Vantor " +
             (header.libraryVersion.empty() ? "(unknown)" : detail::QuotedText(header.libraryVersion)) +
@@ -292,6 +291,9 @@ bool StartReplay(const std::string& path, const ReplayOptions& options, std::str
             " display, this display is " + LayoutName(red, green, blue);
     return false;
   }
+  std::size_t frames = 0, cutAt = 0;
+  bool cut = false;
+  if (!CheckFrames(bytes, frames, cut, cutAt, error)) return false;
   r = Replayer{};
   r.bytes = std::move(bytes);
   if (!r.reader.Start(r.bytes, true, error) || !r.reader.Next(r.frame, error)) return false;

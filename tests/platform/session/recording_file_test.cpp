@@ -20,6 +20,7 @@
 
 #include "platform/session/checksum.h"
 #include "platform/session/recording_format.h"
+#include "platform/session/session_internal.h"
 
 namespace {
 
@@ -298,6 +299,12 @@ TEST_F(RecordingFileTest, AFailedWriteSaysTheSystemsReason) {
   EXPECT_FALSE(finished);
   EXPECT_EQ(writer.Error(), "cannot write " + path + ".part: File too large");
   EXPECT_EQ(Get(path), (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
+TEST(RecordingVersion, RecordingsAreStampedWithTheProjectsVersion) {
+  EXPECT_STREQ(LibraryVersion(), VANTOR_BUILD_VERSION);
+  EXPECT_STRNE(LibraryVersion(), "0.0.0");
+  EXPECT_LT(std::string(LibraryVersion()).size(), kVersionFieldSize) << "it fits its field with a zero after it";
 }
 
 }  // namespace
