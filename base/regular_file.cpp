@@ -16,7 +16,16 @@ std::string SizeText(std::uint64_t bytes) {
   return std::to_string(bytes) + " bytes";
 }
 
+constexpr const char* kFolder = "it is a folder, not a file";
+constexpr const char* kSpecial = "it is not a regular file (a device, FIFO or socket), so it is not read";
+
 }  // namespace
+
+const char* NotARegularFile(const char* path) {
+  struct stat status {};
+  if (path == nullptr || stat(path, &status) != 0 || S_ISREG(status.st_mode)) return nullptr;
+  return S_ISDIR(status.st_mode) ? kFolder : kSpecial;
+}
 
 int OpenRegularFile(const char* path, std::uint64_t& size, std::string& error) {
   size = 0;
@@ -34,8 +43,7 @@ int OpenRegularFile(const char* path, std::uint64_t& size, std::string& error) {
     return -1;
   }
   if (!S_ISREG(status.st_mode)) {
-    error = S_ISDIR(status.st_mode) ? "it is a folder, not a file"
-                                    : "it is not a regular file (a device, FIFO or socket), so it is not read";
+    error = S_ISDIR(status.st_mode) ? kFolder : kSpecial;
     close(descriptor);
     return -1;
   }

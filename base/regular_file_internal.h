@@ -17,6 +17,12 @@ namespace vantor::detail {
 // system's reason the open failed).
 int OpenRegularFile(const char* path, std::uint64_t& size, std::string& error);
 
+// Why `path` is not read as a file: "it is a folder, not a file" or "it is not a regular file
+// (a device, FIFO or socket), so it is not read"; nullptr when it is a regular file or there is
+// nothing at `path` (the caller's own "not found" applies). Looks without opening, so a FIFO
+// never blocks it.
+const char* NotARegularFile(const char* path);
+
 // Reads the regular file at `path` whole into `bytes`, refusing one larger than `limit` bytes
 // ("it is larger than ..." with both sizes). False with the reason in `error` (see above, and the
 // system's reason a read failed). A file that grows while it is read is read to the size it had
