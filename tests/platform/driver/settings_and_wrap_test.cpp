@@ -92,6 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WrapCase{"BreaksAtLastSpace", "one two three four", 9, "one two\nthree\nfour"},
                       WrapCase{"KeepsLineBreaks", "one two\n\nthree four five", 10, "one two\n\nthree four\nfive"},
                       WrapCase{"SplitsAWordTooLong", "abcdefghij kl", 4, "abcd\nefgh\nij\nkl"},
+                      WrapCase{"BreaksOnASpaceJustPastTheLine", "abcd efgh", 4, "abcd\nefgh"},
+                      WrapCase{"BreaksAtTheSecondOfTwoSpaces", "one  two", 4, "one \ntwo"},
                       WrapCase{"ZeroColumnsLeavesIt", "one two three", 0, "one two three"},
                       WrapCase{"Empty", "", 10, ""}),
     [](const auto& param) { return std::string(param.param.name); });
