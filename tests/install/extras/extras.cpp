@@ -138,7 +138,7 @@ void run() {
                 kFrames, elapsed, kFrames / elapsed, core, frameTimeMin, frameTimeMax);
     // How fast the frames come and how little of a core they take depends on the machine and its
     // load: the pacing benchmark (bench/pacing) measures that, and the schedule itself is checked
-    // on the simulated clock (tests/extras/clock_pacing_test.cpp); here the figures are shown.
+    // on the simulated clock (tests/engine/clock_pacing_test.cpp); here the figures are shown.
     // The frame times run from frame end to frame end, GetTime's two readings from inside two
     // calls of run: they differ by how late those calls came after their frames ended, which a
     // busy machine can make more than a microsecond, never a whole frame.
