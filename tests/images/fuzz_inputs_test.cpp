@@ -61,23 +61,23 @@ std::string TiffOutcome(const fs::path& path) {
   return outcome;
 }
 
-// The bytes an input's runs decode to, without a bound.
-std::size_t RunsOutcome(const std::vector<std::uint8_t>& bytes) {
+// How many bytes an input's runs decode to, without a bound.
+std::string RunsOutcome(const std::vector<std::uint8_t>& bytes) {
   std::vector<std::uint8_t> source = bytes;
   source.push_back(0);
   std::vector<std::uint8_t> out((bytes.size() / 2 + 1) * 129);
-  return static_cast<std::size_t>(
-      ByteOrder::UnpackRuns(source.data(), out.data(), static_cast<std::int32_t>(bytes.size())));
+  return std::to_string(ByteOrder::UnpackRuns(source.data(), out.data(), static_cast<std::int32_t>(bytes.size())));
 }
 
-// The words an input splits into, its first byte the separator (the second is the grid's size).
-std::vector<std::string> WordsOutcome(const std::vector<std::uint8_t>& bytes) {
-  std::vector<std::string> words;
+// The words an input splits into, each in brackets, its first byte the separator (the second is
+// the grid's size).
+std::string WordsOutcome(const std::vector<std::uint8_t>& bytes) {
+  std::string words;
   if (bytes.size() < 2) return words;
   std::vector<char> text(bytes.begin() + 2, bytes.end());
   text.push_back('\0');
   std::vector<char> word(text.size());
-  while (GetWord(text.data(), word.data(), static_cast<char>(bytes[0])) == 1) words.emplace_back(word.data());
+  while (GetWord(text.data(), word.data(), static_cast<char>(bytes[0])) == 1) words += "[" + std::string(word.data()) + "]";
   return words;
 }
 
@@ -130,21 +130,21 @@ const std::map<std::string, std::string> kTiffOutcomes = {
     {"unknown_mode_bits_count_five.tif", "refused: Load:Tiff: Unknown TIFF mode."},
     {"unknown_mode_bits_count_zero.tif", "refused: Load:Tiff: Unknown TIFF mode."},
 };
-const std::map<std::string, std::size_t> kRunsOutcomes = {
-    {"literal_128.bin", 128},
-    {"literal_cut_short.bin", 0},
-    {"longest_run.bin", 129},
-    {"mixed.bin", 5},
-    {"plain_text.bin", 0},
-    {"run_then_literal.bin", 5},
-    {"run_without_byte.bin", 1},
+const std::map<std::string, std::string> kRunsOutcomes = {
+    {"literal_128.bin", "128"},
+    {"literal_cut_short.bin", "0"},
+    {"longest_run.bin", "129"},
+    {"mixed.bin", "5"},
+    {"plain_text.bin", "0"},
+    {"run_then_literal.bin", "5"},
+    {"run_without_byte.bin", "1"},
 };
-const std::map<std::string, std::vector<std::string>> kWordsOutcomes = {
-    {"command.txt", {"set", "volume", "5"}},
-    {"commas.txt", {"red", "green", "", "blue", "cyan"}},
-    {"console.txt", {"ab\rcd\b\befghij\r\r\r\x7Fxyz"}},
-    {"grid_of_negative_size.txt", {"xyz"}},
-    {"grid_of_size_1.txt", {"abc\r\bd"}},
+const std::map<std::string, std::string> kWordsOutcomes = {
+    {"command.txt", "[set][volume][5]"},
+    {"commas.txt", "[red][green][][blue][cyan]"},
+    {"console.txt", "[ab\rcd\b\befghij\r\r\r\x7Fxyz]"},
+    {"grid_of_negative_size.txt", "[xyz]"},
+    {"grid_of_size_1.txt", "[abc\r\bd]"},
 };
 
 class FuzzInputsTest : public vantor::test::SimTest {
@@ -159,44 +159,43 @@ class FuzzInputsTest : public vantor::test::SimTest {
   }
 };
 
-TEST_F(FuzzInputsTest, TiffInputsLoadOrAreRefusedCleanly) {
-  const auto inputs = InputsOf("tiff");
-  ASSERT_GE(inputs.size(), 20u) << "the seeds and regressions are committed";
-  for (const auto& path : inputs) {
-    SCOPED_TRACE(path.filename().string());
-    const auto bytes = Contents(path);
-    ::testing::internal::CaptureStdout();
-    vantor::fuzz::RunTiffInput(bytes.data(), bytes.size(), "scratch.tif");
-    ::testing::internal::GetCapturedStdout();
-    const auto known = kTiffOutcomes.find(path.filename().string());
-    ASSERT_NE(known, kTiffOutcomes.end()) << "an input without a known outcome";
-    EXPECT_EQ(TiffOutcome(path), known->second);
-  }
-}
-
-TEST_F(FuzzInputsTest, RunsInputsDecodeWithinTheirBuffers) {
-  const auto inputs = InputsOf("runs");
-  ASSERT_GE(inputs.size(), 5u);
-  for (const auto& path : inputs) {
-    SCOPED_TRACE(path.filename().string());
-    const auto bytes = Contents(path);
-    vantor::fuzz::RunRunsInput(bytes.data(), bytes.size());
-    const auto known = kRunsOutcomes.find(path.filename().string());
-    ASSERT_NE(known, kRunsOutcomes.end()) << "an input without a known outcome";
-    EXPECT_EQ(RunsOutcome(bytes), known->second);
-  }
-}
-
-TEST_F(FuzzInputsTest, WordsInputsSplitAndTypeWithinTheirBuffers) {
-  const auto inputs = InputsOf("words");
-  ASSERT_GE(inputs.size(), 3u);
-  for (const auto& path : inputs) {
-    SCOPED_TRACE(path.filename().string());
-    const auto bytes = Contents(path);
-    vantor::fuzz::RunWordsInput(bytes.data(), bytes.size());
-    const auto known = kWordsOutcomes.find(path.filename().string());
-    ASSERT_NE(known, kWordsOutcomes.end()) << "an input without a known outcome";
-    EXPECT_EQ(WordsOutcome(bytes), known->second);
+// Each target's inputs: run through the target's own code, then checked against their outcome.
+TEST_F(FuzzInputsTest, EveryInputGivesItsKnownOutcome) {
+  struct Target {
+    const char* name;
+    std::size_t fewest;  // inputs committed at least
+    const std::map<std::string, std::string>* outcomes;
+    std::string (*run)(const fs::path& path, const std::vector<std::uint8_t>& bytes);
+  };
+  const Target targets[] = {
+      {"tiff", 20, &kTiffOutcomes,
+       [](const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+         ::testing::internal::CaptureStdout();
+         vantor::fuzz::RunTiffInput(bytes.data(), bytes.size(), "scratch.tif");
+         ::testing::internal::GetCapturedStdout();
+         return TiffOutcome(path);
+       }},
+      {"runs", 5, &kRunsOutcomes,
+       [](const fs::path&, const std::vector<std::uint8_t>& bytes) {
+         vantor::fuzz::RunRunsInput(bytes.data(), bytes.size());
+         return RunsOutcome(bytes);
+       }},
+      {"words", 3, &kWordsOutcomes,
+       [](const fs::path&, const std::vector<std::uint8_t>& bytes) {
+         vantor::fuzz::RunWordsInput(bytes.data(), bytes.size());
+         return WordsOutcome(bytes);
+       }},
+  };
+  for (const Target& target : targets) {
+    const auto inputs = InputsOf(target.name);
+    EXPECT_GE(inputs.size(), target.fewest) << target.name << ": the seeds and regressions are committed";
+    for (const auto& path : inputs) {
+      SCOPED_TRACE(std::string(target.name) + "/" + path.filename().string());
+      const std::string outcome = target.run(path, Contents(path));
+      const auto known = target.outcomes->find(path.filename().string());
+      ASSERT_NE(known, target.outcomes->end()) << "an input without a known outcome: " << outcome;
+      EXPECT_EQ(outcome, known->second);
+    }
   }
 }
 
