@@ -1,4 +1,5 @@
-// Reading a whole regular file: opened without blocking, checked, bounded, then read.
+// Reading a whole regular file: opened without blocking, checked, bounded, then read; and
+// writing all of a block.
 #include "base/regular_file_internal.h"
 
 #include <fcntl.h>
@@ -80,6 +81,21 @@ bool ReadRegularFile(const char* path, std::uint64_t limit, std::vector<std::uin
   }
   bytes.resize(done);
   close(descriptor);
+  return true;
+}
+
+bool WriteAll(int descriptor, const void* bytes, std::size_t size) {
+  const auto* at = static_cast<const std::uint8_t*>(bytes);
+  while (size > 0) {
+    const ssize_t written = write(descriptor, at, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      if (written == 0) errno = EIO;
+      return false;
+    }
+    at += written;
+    size -= static_cast<std::size_t>(written);
+  }
   return true;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Internal: reading a whole file that came from outside, safely. Only a regular file is read: it
+// Internal: reading a whole file that came from outside, safely, and writing all of a block. Only a regular file is read: it
 // is opened without blocking (a FIFO with no writer must not hang the program), checked, and
 // only then read, with its size checked against a limit before anything is allocated, so a
 // device (/dev/zero), a folder or a huge file is refused in one line instead of filling memory.
@@ -28,5 +28,9 @@ const char* NotARegularFile(const char* path);
 // system's reason a read failed). A file that grows while it is read is read to the size it had
 // when it was opened; one that shrinks, to where it ends.
 bool ReadRegularFile(const char* path, std::uint64_t limit, std::vector<std::uint8_t>& bytes, std::string& error);
+
+// Writes all `size` bytes to `descriptor`, going on after interruptions and short writes; false
+// with errno set (EIO for a write that took nothing) when the system refused.
+bool WriteAll(int descriptor, const void* bytes, std::size_t size);
 
 }  // namespace vantor::detail

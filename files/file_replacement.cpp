@@ -2,6 +2,7 @@
 #include "files/file_replacement_internal.h"
 
 #include "base/file_names_internal.h"
+#include "base/regular_file_internal.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -43,19 +44,9 @@ void FileReplacement::Fail(const char* what) {
 
 bool FileReplacement::Write(const void* bytes, std::size_t size) {
   if (failed_) return false;
-  const auto* at = static_cast<const std::uint8_t*>(bytes);
-  while (size > 0) {
-    const ssize_t written = write(descriptor_, at, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      if (written == 0) errno = EIO;
-      Fail("write");
-      return false;
-    }
-    at += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
+  if (WriteAll(descriptor_, bytes, size)) return true;
+  Fail("write");
+  return false;
 }
 
 bool FileReplacement::Commit() {

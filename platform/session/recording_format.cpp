@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include "base/file_names_internal.h"
+#include "base/regular_file_internal.h"
 #include "platform/session/checksum.h"
 
 namespace vantor::platform::session {
@@ -306,19 +307,7 @@ void Writer::Put(const std::vector<std::uint8_t>& bytes) {
   if (descriptor_ < 0 || failed_) return;
   // Straight to the system, with no buffer of our own: a process killed after this call has
   // left the bytes in the file.
-  const std::uint8_t* at = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t written = write(descriptor_, at, left);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      if (written == 0) errno = EIO;
-      Fail("cannot write");
-      return;
-    }
-    at += written;
-    left -= static_cast<std::size_t>(written);
-  }
+  if (!detail::WriteAll(descriptor_, bytes.data(), bytes.size())) Fail("cannot write");
 }
 
 void Writer::WriteHeader(const Header& header) {
