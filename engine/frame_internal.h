@@ -32,7 +32,9 @@ std::int64_t FrameWaitNanoseconds(WinDX& engine, std::int64_t now);
 using FrameWait = void (*)(std::int64_t nanoseconds);
 void SetFrameWait(FrameWait wait);
 
-// The default wait, for the pacing benchmark.
+// The default wait, for the pacing benchmark. It never returns before the time asked, unless a
+// signal is handled while it sleeps (SIGINT or SIGTERM, which the driver turns into a close):
+// then it returns at once, so that the close is read without sleeping out the period.
 void SleepThenSpin(std::int64_t nanoseconds);
 
 // The name screenshot-NNN.png with the lowest free number, counted from 000.

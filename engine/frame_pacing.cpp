@@ -12,6 +12,7 @@
 // spins only the last part, which a sleep tends to overshoot.
 #include <time.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "base/clock_internal.h"
@@ -45,8 +46,9 @@ void SleepThenSpin(std::int64_t nanoseconds) {
   const std::int64_t until = SystemClockNanoseconds() + nanoseconds;
   if (nanoseconds > kSpinNanoseconds) {
     const timespec wake = At(until - kSpinNanoseconds);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
-    }
+    // A signal (SIGINT or SIGTERM, which the driver turns into a close) ends the wait: the frame
+    // ends at once and the main loop reads the close, instead of sleeping out the period first.
+    if (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) return;
   }
   while (SystemClockNanoseconds() < until) {
   }
@@ -96,7 +98,10 @@ namespace vantor::detail {
 void EndFrame(WinDX& e) {
   TakeKeyScreenshot(e);
   std::int64_t now = ClockNanoseconds();
-  const std::int64_t wait = FrameWaitNanoseconds(e, now);
+  // With a real clock a wait never passes one period; a replayed clock that stands still could
+  // make one grow with every frame, so it is held to the period.
+  const std::int32_t rate = e.library_.frameRate;
+  const std::int64_t wait = std::min(FrameWaitNanoseconds(e, now), rate > 0 ? kNanosecondsPerSecond / rate : 0);
   if (wait > 0) {
     // The wait is computed and the clock read after it as always, so that an unpaced replay
     // reads the clock as often as the recorded run did; only the sleep is left out.

@@ -1,6 +1,9 @@
 // Replacing a file through a temporary file beside it: write, flush to disk, rename.
 #include "files/file_replacement_internal.h"
 
+#include "base/file_names_internal.h"
+#include "base/regular_file_internal.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -10,24 +13,15 @@
 #include <utility>
 
 namespace vantor::detail {
-namespace {
 
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-}  // namespace
-
-FileReplacement::FileReplacement(std::string target) : target_(std::move(target)) {
-  // A name of our own beside the target: the process and a counter keep it unique, and O_EXCL
-  // makes sure no file already there is taken over. The mode goes through the umask as any new
-  // file's does.
+FileReplacement::FileReplacement(std::string target) : target_(WriteTarget(target)) {
+  // A name of our own beside the target (beside the file a symbolic link leads to, so that the
+  // link is kept and its file replaced): the process and a counter keep it unique, and O_EXCL
+  // makes sure no file already there is taken over. The name is cut to fit, so that a target of
+  // the longest legal name still gets one. The mode goes through the umask as any new file's does.
   static unsigned counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary_ = target_ + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    temporary_ = NameBeside(target_, ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
     descriptor_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor_ >= 0 || errno != EEXIST) break;
   }
@@ -50,19 +44,9 @@ void FileReplacement::Fail(const char* what) {
 
 bool FileReplacement::Write(const void* bytes, std::size_t size) {
   if (failed_) return false;
-  const auto* at = static_cast<const std::uint8_t*>(bytes);
-  while (size > 0) {
-    const ssize_t written = write(descriptor_, at, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      if (written == 0) errno = EIO;
-      Fail("write");
-      return false;
-    }
-    at += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
+  if (WriteAll(descriptor_, bytes, size)) return true;
+  Fail("write");
+  return false;
 }
 
 bool FileReplacement::Commit() {

@@ -85,6 +85,10 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, DecodedPng& out, std:
   std::vector<std::uint8_t> rgba(decodedSize);
   result = spng_decode_image(ctx.get(), rgba.data(), rgba.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
   if (result != 0) return SpngRefused(error, "damaged picture data", result);
+  // The picture's last chunk ends once its data is decoded, before its CRC is read: the chunks
+  // are read on through the end, so that a damaged CRC there (and any chunk after) is seen too.
+  result = spng_decode_chunks(ctx.get());
+  if (result != 0) return SpngRefused(error, "damaged file after the picture data", result);
 
   out.width = static_cast<std::int32_t>(header.width);
   out.height = static_cast<std::int32_t>(header.height);

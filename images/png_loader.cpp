@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/debugger.h"
+#include "base/regular_file_internal.h"
 #include "images/image.h"
 #include "images/image_file.h"
 #include "images/png_internal.h"
@@ -17,31 +18,12 @@
 namespace {
 
 // The largest PNG file read: far above any picture within the largest side.
-constexpr long kLargestPngFile = 512L << 20;
+constexpr std::uint64_t kLargestPngFile = 512ull << 20;
 
 bool ReadWholeFile(const char* name, std::vector<std::uint8_t>& bytes, std::string& error) {
-  std::FILE* file = std::fopen(name, "rb");
-  if (file == nullptr) {
-    error = std::strerror(errno);
-    return false;
-  }
-  bool read = false;
-  if (std::fseek(file, 0, SEEK_END) == 0) {
-    const long size = std::ftell(file);
-    if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
-      error = "the file cannot be read";
-    } else if (size > kLargestPngFile) {
-      error = "the file is larger than any picture this library loads";
-    } else {
-      bytes.resize(static_cast<std::size_t>(size));
-      read = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-      if (!read) error = "the file cannot be read";
-    }
-  } else {
-    error = "the file cannot be read";
-  }
-  std::fclose(file);
-  return read;
+  // Only a regular file is read (a FIFO would block, a device never end), and its size is checked
+  // before anything is allocated.
+  return vantor::detail::ReadRegularFile(name, kLargestPngFile, bytes, error);
 }
 
 void Refused(const char* name, const std::string& reason) {

@@ -26,6 +26,7 @@
 
 #include "base/debugger_internal.h"
 #include "base/fatal.h"
+#include "base/regular_file_internal.h"
 #include "files/byte_order.h"
 #include "files/file.h"
 #include "images/image.h"
@@ -263,6 +264,14 @@ void ImageFile::LoadTiff(const char* name, Image* target) {
 
   File file;
   ByteOrder order;
+  // A folder, a FIFO or a device is no picture: looked at without opening it (a FIFO would block
+  // the open), it is refused as a file that cannot be had.
+  if (const char* notAFile = vantor::detail::NotARegularFile(name)) {
+    vantor::detail::LogFileRefusal("ImageFile::LoadTiff", name, (std::string("cannot be opened: ") + notAFile + ".").c_str());
+    const std::string text = std::string(".TIF File Not Found: ") + name + kNotFoundText;
+    MessageBoxA(nullptr, text.c_str(), "Vantor Error", MB_OK);
+    return;
+  }
   // The caller's whole name is opened; the field may hold only the start of it.
   if (file.Open(name, FILE_READ | FILE_RANDOM) == FILE_NOTFOUND) {
     vantor::detail::LogFileRefusal("ImageFile::LoadTiff", name, "cannot be opened: the file does not exist.");

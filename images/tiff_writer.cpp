@@ -23,6 +23,7 @@
 #include <string>
 
 #include "base/fatal.h"
+#include "base/file_names_internal.h"
 #include "files/byte_order.h"
 #include "files/file.h"
 #include "images/image.h"
@@ -53,20 +54,20 @@ constexpr std::int32_t kPiecePixels = 4096;
 
 bool writeFailed = false;
 
-// Where a save writes before it replaces `name`: a new file in the same folder, so that the
-// rename that replaces the old file stays within one file system. Devices and pipes are written
-// in place, since there is no file to replace.
-std::string StagingNameFor(const char* name) {
+// Where a save writes before it replaces `target` (the file `name` leads to, when it is a
+// symbolic link: the link is kept and its file replaced): a new file in the same folder, so that
+// the rename that replaces the old file stays within one file system, under a name cut to fit
+// beside a target of any legal length. Devices and pipes are written in place, since there is
+// no file to replace.
+std::string StagingNameFor(const char* name, const std::string& target) {
   struct stat existing {};
   if (stat(name, &existing) == 0 && !S_ISREG(existing.st_mode)) return name;
-  return std::string(name) + ".saving-" + std::to_string(getpid());
+  return vantor::detail::NameBeside(target, ".saving-" + std::to_string(getpid()));
 }
 
 // Makes the rename itself last: the folder's entry is flushed as the file's bytes were.
 void SyncFolderOf(const std::string& name) {
-  const std::size_t slash = name.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : name.substr(0, slash));
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  const int fd = open(vantor::detail::FolderOf(name).c_str(), O_RDONLY | O_DIRECTORY);
   if (fd < 0) return;
   fsync(fd);
   close(fd);
@@ -74,10 +75,10 @@ void SyncFolderOf(const std::string& name) {
 
 // Puts the written file in place of `name`, keeping the permissions an existing file had; false
 // when it could not, and the new file is then gone.
-bool Replace(const std::string& staging, const char* name) {
+bool Replace(const std::string& staging, const std::string& name) {
   struct stat existing {};
-  if (stat(name, &existing) == 0) chmod(staging.c_str(), existing.st_mode & 07777);
-  if (std::rename(staging.c_str(), name) != 0) {
+  if (stat(name.c_str(), &existing) == 0) chmod(staging.c_str(), existing.st_mode & 07777);
+  if (std::rename(staging.c_str(), name.c_str()) != 0) {
     std::remove(staging.c_str());
     return false;
   }
@@ -175,7 +176,8 @@ void ImageFile::SaveTiff(const char* name, Image* source) {
     Refuse(kTooLargeLine);
   }
 
-  const std::string staging = StagingNameFor(name);
+  const std::string target = vantor::detail::WriteTarget(name);
+  const std::string staging = StagingNameFor(name, target);
   const bool inPlace = staging == name;
   file.Open(staging.c_str(), FILE_AUTOCREATE | FILE_WRITE | FILE_RANDOM);
   width = source->width;
@@ -192,7 +194,7 @@ void ImageFile::SaveTiff(const char* name, Image* source) {
   if (!inPlace) {
     if (writeFailed) {
       std::remove(staging.c_str());
-    } else if (!Replace(staging, name)) {
+    } else if (!Replace(staging, target)) {
       writeFailed = true;
     }
   }

@@ -14,6 +14,7 @@
 
 #include "base/debugger_internal.h"
 #include "base/fatal.h"
+#include "base/regular_file_internal.h"
 #include "files/byte_order.h"
 #include "files/file.h"
 #include "platform/api/window_system.h"
@@ -99,8 +100,12 @@ bool SoundX::LoadWav(const char* name) {
   ByteOrder order;
   order.SetOrder(ORDER_LBF);
   loadingName = name;
-  if (file.Open(name, FILE_READ | FILE_RANDOM) == FILE_NOTFOUND) {
-    LogRefusal("cannot be opened: the file does not exist.");
+  // A folder, a FIFO or a device is no sound: looked at without opening it (a FIFO would block the
+  // open), it is refused as a file that cannot be had.
+  const char* notAFile = vantor::detail::NotARegularFile(name);
+  if (notAFile != nullptr || file.Open(name, FILE_READ | FILE_RANDOM) == FILE_NOTFOUND) {
+    LogRefusal(notAFile != nullptr ? (std::string("cannot be opened: ") + notAFile + ".").c_str()
+                                   : "cannot be opened: the file does not exist.");
     const std::string text = std::string(".WAV File Not Found: ") + name +
                              "\n\nMake sure paths and names of WAV files are correct. If you started the game "
                              "outside of Visual C++, make sure the executable is in the correct location to find "
@@ -126,6 +131,12 @@ bool SoundX::LoadWav(const char* name) {
   }
   std::int32_t formatSize = 0;
   ReadChunkLong(file, order, &formatSize);
+  // PCM's format takes 16 bytes; a shorter chunk would have the bytes after it read as format.
+  if (formatSize < 16) {
+    LogRefusal(("refused: its format chunk holds " + std::to_string(formatSize) +
+                " bytes, fewer than the 16 of a PCM format.").c_str());
+    FormatInvalid();
+  }
 
   std::int16_t raw16 = 0;
   std::int32_t raw32 = 0;

@@ -3,7 +3,8 @@
 # what it reports and leaves behind:
 #   - it started, scored, lost its three lives, reached the end screen and ended with 0;
 #   - the 20 frames P was held paused the game once (a held key acts once);
-#   - its frames were paced at 60 a second: the run took at least 90 % of frames / 60 seconds;
+#   - it says how long it ran (how fast its frames come is the pacing benchmark's to measure, and
+#     the schedule is checked on the simulated clock);
 #   - F12 on the title screen saved screenshot-000.png, 480 x 360, the paddle light blue at the
 #     centre of its row and the tile dark beside it.
 #   paddle-script-check.sh PADDLE_EXE OUT_DIR
@@ -30,8 +31,6 @@ read -r frames score lives screens < <(sed -E 's/^paddle: ([0-9]+) frames, score
 timing="$(grep -E '^paddle: [0-9.]+ seconds since the start, pauses [0-9]+$' paddle.out)" || fail "no line of time and pauses"
 read -r seconds pauses < <(sed -E 's/^paddle: ([0-9.]+) seconds since the start, pauses ([0-9]+)$/\1 \2/' <<<"$timing")
 [ "$pauses" = 1 ] || fail "pauses $pauses, not 1"
-awk -v s="$seconds" -v f="$frames" 'BEGIN { exit !(s >= 0.9 * f / 60) }' ||
-  fail "$frames frames in $seconds s: faster than 60 a second, so not paced"
 
 [ -f screenshot-000.png ] || fail "F12 saved no screenshot-000.png"
 size="$(identify -format '%w x %h' screenshot-000.png)"

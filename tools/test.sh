@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the debug build, the sanitizer build, a bounded fuzzing run, and
+# Builds and runs every test: the debug build, the sanitizer builds, a bounded fuzzing run, and
 # the API reference. Installs whatever is missing first, so it passes from a fresh clone on a
 # fresh machine.
 set -euo pipefail
@@ -59,5 +59,10 @@ run_web() {
 run_preset dev
 run_web
 run_preset asan
+# ThreadSanitizer over the tests where threads meet: the audio device's thread mixing while the
+# game's changes buffers, and the session's recorder and replayer (only their targets are built).
+cmake --preset tsan
+cmake --build --preset tsan
+ctest --preset tsan
 bash tools/fuzz.sh
 bash tools/docs.sh

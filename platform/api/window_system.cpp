@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <map>
 
 #include "platform/api/device_context.h"
@@ -70,8 +71,15 @@ bool LetThrough(DeviceEventKind kind, HWND window, UINT message, WPARAM wParam, 
   return tap == nullptr || tap(kind, window, message, wParam, lParam);
 }
 
+// Positions come from the game, the device and recordings, any of them up to the largest int:
+// sums of them stop at the ends of int's range instead of overflowing.
+int SaturatedSum(std::int64_t a, std::int64_t b) {
+  return static_cast<int>(std::clamp<std::int64_t>(a + b, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
+}
+
 LPARAM ClientOrigin(const WindowInfo& info) {
-  return MAKELPARAM(info.x + info.frameLeft, info.y + info.frameTop);
+  return MAKELPARAM(SaturatedSum(info.x, info.frameLeft), SaturatedSum(info.y, info.frameTop));
 }
 
 }  // namespace
@@ -286,17 +294,17 @@ BOOL GetClientRect(HWND window, RECT* rect) {
 BOOL ClientToScreen(HWND window, POINT* point) {
   const WindowInfo* info = Live(window);
   if (info == nullptr || point == nullptr) return FALSE;
-  point->x += info->x + info->frameLeft;
-  point->y += info->y + info->frameTop;
+  point->x = vantor::platform::SaturatedSum(point->x, vantor::platform::SaturatedSum(info->x, info->frameLeft));
+  point->y = vantor::platform::SaturatedSum(point->y, vantor::platform::SaturatedSum(info->y, info->frameTop));
   return TRUE;
 }
 
 BOOL OffsetRect(RECT* rect, int dx, int dy) {
   if (rect == nullptr) return FALSE;
-  rect->left += dx;
-  rect->right += dx;
-  rect->top += dy;
-  rect->bottom += dy;
+  rect->left = vantor::platform::SaturatedSum(rect->left, dx);
+  rect->right = vantor::platform::SaturatedSum(rect->right, dx);
+  rect->top = vantor::platform::SaturatedSum(rect->top, dy);
+  rect->bottom = vantor::platform::SaturatedSum(rect->bottom, dy);
   return TRUE;
 }
 

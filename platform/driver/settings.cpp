@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 
+#include "base/outside_text_internal.h"
+
 namespace vantor::platform {
 
 int ChosenSetting(const char* name, std::span<const std::string_view> accepted, const char* what,
@@ -25,8 +27,9 @@ int ChosenSetting(const char* name, std::span<const std::string_view> accepted, 
     if (!list.empty()) list += ", ";
     list += value;
   }
-  std::fprintf(stderr, "vantor: %s=%s is not %s of this program (accepted: %s); using %s\n", name, setting, what,
-               list.c_str(), fallback);
+  // The value is the player's text: escaped and cut, so that it keeps to the one line.
+  std::fprintf(stderr, "vantor: %s=%s is not %s of this program (accepted: %s); using %s\n", name,
+               detail::QuotedText(setting).c_str(), what, list.c_str(), fallback);
   return -1;
 }
 

@@ -5,11 +5,17 @@
 // reader allocate more than the file could hold.
 #include "platform/session/recording_format.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
+#include "base/file_names_internal.h"
+#include "base/regular_file_internal.h"
 #include "platform/session/checksum.h"
 
 namespace vantor::platform::session {
@@ -81,6 +87,7 @@ class Cursor {
   explicit Cursor(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
   std::size_t Offset() const { return offset_; }
+  void Seek(std::size_t offset) { offset_ = offset; }
   std::size_t Left() const { return bytes_.size() - offset_; }
   bool AtEnd() const { return offset_ == bytes_.size(); }
 
@@ -274,17 +281,33 @@ void EncodeHeader(const Header& header, std::vector<std::uint8_t>& out) {
 }
 
 Writer::~Writer() {
-  if (file_ != nullptr) std::fclose(file_);
+  if (descriptor_ >= 0) close(descriptor_);
+}
+
+void Writer::Fail(const char* what) {
+  if (!failed_) error_ = std::string(what) + " " + partial_ + ": " + std::strerror(errno);
+  failed_ = true;
 }
 
 bool Writer::Open(const std::string& path) {
-  file_ = std::fopen(path.c_str(), "wb");
-  return file_ != nullptr;
+  target_ = detail::WriteTarget(path);
+  partial_ = detail::NameBeside(target_, ".part");
+  // The partial file is this recording's own: one a killed run left is started anew.
+  descriptor_ = open(partial_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (descriptor_ < 0) {
+    error_ = "cannot make " + partial_ + ": " + std::strerror(errno);
+    failed_ = true;
+    return false;
+  }
+  return true;
 }
 
 void Writer::Put(const std::vector<std::uint8_t>& bytes) {
   crc_ = Crc32(crc_, bytes.data(), bytes.size());
-  if (file_ != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
+  if (descriptor_ < 0 || failed_) return;
+  // Straight to the system, with no buffer of our own: a process killed after this call has
+  // left the bytes in the file.
+  if (!detail::WriteAll(descriptor_, bytes.data(), bytes.size())) Fail("cannot write");
 }
 
 void Writer::WriteHeader(const Header& header) {
@@ -307,15 +330,23 @@ void Writer::WriteFrame(const Frame& frame) {
 }
 
 bool Writer::Finish() {
-  if (file_ == nullptr) return false;
+  if (descriptor_ < 0) return false;
   if (!headerWritten_) WriteHeader(Header{});
   scratch_.clear();
   EncodeEnd(frames_, crc_, scratch_);
-  // The checksum field covers what came before it, not itself.
-  if (std::fwrite(scratch_.data(), 1, scratch_.size(), file_) != scratch_.size()) failed_ = true;
-  if (std::fclose(file_) != 0) failed_ = true;
-  file_ = nullptr;
-  return !failed_;
+  // The checksum field covers what came before it, not itself: Put would fold it in too, which
+  // is harmless, as nothing follows.
+  Put(scratch_);
+  if (!failed_ && fsync(descriptor_) != 0) Fail("cannot flush");
+  if (close(descriptor_) != 0) Fail("cannot close");
+  descriptor_ = -1;
+  if (failed_) return false;
+  if (std::rename(partial_.c_str(), target_.c_str()) != 0) {
+    error_ = "cannot rename " + partial_ + " to " + target_ + ": " + std::strerror(errno);
+    failed_ = true;
+    return false;
+  }
+  return true;
 }
 
 std::vector<std::uint8_t> Encode(const Recording& recording) {
@@ -327,64 +358,101 @@ std::vector<std::uint8_t> Encode(const Recording& recording) {
   return out;
 }
 
-bool Decode(std::span<const std::uint8_t> bytes, Recording& out, std::string& error) {
-  out = Recording{};
-  Cursor cursor(bytes);
-  if (!DecodeHeader(cursor, out.header, error)) return false;
-  std::int64_t previousStart = 0, previousClock = 0;
-  for (;;) {
-    const std::size_t number = out.frames.size() + 1;
-    std::uint8_t tag = 0;
-    if (!cursor.Byte(tag)) {
-      error = out.frames.empty() ? "the recording is cut short: it ends after its header"
-                                 : "the recording is cut short: it ends after frame " + std::to_string(number - 1) +
-                                       " without its end record";
-      return false;
-    }
-    if (tag == kEndTag) break;
-    if (tag != kFrameTag) {
-      error = "the recording is damaged" + At(cursor.Offset() - 1) + " (no frame record where frame " +
-              std::to_string(number) + " should begin)";
-      return false;
-    }
-    Frame frame;
-    if (!DecodeFrame(cursor, number, previousStart, previousClock, frame, error)) return false;
-    out.frames.push_back(std::move(frame));
-  }
-  const std::size_t checked = cursor.Offset() + 4;  // the tag and the frame count
-  std::uint64_t frames = 0, crc = 0;
-  if (!cursor.Le(frames, 4) || !cursor.Le(crc, 4)) {
-    error = "the recording is cut short in its end record";
+bool FrameReader::Start(std::span<const std::uint8_t> bytes, bool acceptCut, std::string& error) {
+  *this = FrameReader{};
+  bytes_ = bytes;
+  acceptCut_ = acceptCut;
+  Cursor cursor(bytes_);
+  if (!DecodeHeader(cursor, header_, error)) {
+    failed_ = true;
     return false;
   }
-  if (!cursor.AtEnd()) {
-    error = "the recording is damaged: " + std::to_string(cursor.Left()) + " bytes follow its end record";
-    return false;
-  }
-  if (Crc32(0, bytes.data(), checked) != crc) {
-    error = "the recording is damaged: its checksum does not match its contents";
-    return false;
-  }
-  if (frames != out.frames.size()) {
-    error = "the recording is damaged: its end record counts " + std::to_string(frames) + " frames, it holds " +
-            std::to_string(out.frames.size());
-    return false;
-  }
+  offset_ = cursor.Offset();
   return true;
 }
 
-bool ReadFile(const std::string& path, Recording& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open the recording " + path;
+bool FrameReader::Next(Frame& frame, std::string& error) {
+  if (failed_ || ended_ || cut_) return false;
+  Cursor cursor(bytes_);
+  cursor.Seek(offset_);
+  const std::size_t number = frames_ + 1;
+  const auto refuse = [&](std::string reason) {
+    error = std::move(reason);
+    failed_ = true;
+    return false;
+  };
+  // A session cut off while it was being written leaves its whole frames, then perhaps part of
+  // one: accepted, they are read to the last whole frame and the reader stops there.
+  const auto cutHere = [&](std::string reason) {
+    if (!acceptCut_) return refuse(std::move(reason));
+    error.clear();
+    cut_ = true;
+    return false;
+  };
+  std::uint8_t tag = 0;
+  if (!cursor.Byte(tag)) {
+    return cutHere(frames_ == 0 ? "the recording is cut short: it ends after its header"
+                                : "the recording is cut short: it ends after frame " + std::to_string(frames_) +
+                                      " without its end record");
+  }
+  if (tag == kEndTag) return ReadEnd(cursor.Offset(), error);
+  if (tag != kFrameTag) {
+    return refuse("the recording is damaged" + At(cursor.Offset() - 1) + " (no frame record where frame " +
+                  std::to_string(number) + " should begin)");
+  }
+  std::int64_t previousStart = previousStart_, previousClock = previousClock_;
+  if (!DecodeFrame(cursor, number, previousStart, previousClock, frame, error)) {
+    if (cursor.cut || cursor.tooMany) return cutHere(error);
+    failed_ = true;
     return false;
   }
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    error = "cannot read the recording " + path;
+  previousStart_ = previousStart;
+  previousClock_ = previousClock;
+  offset_ = cursor.Offset();
+  ++frames_;
+  return true;
+}
+
+bool FrameReader::ReadEnd(std::size_t offset, std::string& error) {
+  Cursor cursor(bytes_);
+  cursor.Seek(offset);
+  const auto refuse = [&](std::string reason) {
+    error = std::move(reason);
+    failed_ = true;
+    return false;
+  };
+  const std::size_t checked = offset + 4;  // the tag and the frame count
+  std::uint64_t frames = 0, crc = 0;
+  if (!cursor.Le(frames, 4) || !cursor.Le(crc, 4)) {
+    // The end record is written in one piece, last: a file cut inside it is damaged, not cut off.
+    return refuse("the recording is cut short in its end record");
+  }
+  if (!cursor.AtEnd()) {
+    return refuse("the recording is damaged: " + std::to_string(cursor.Left()) + " bytes follow its end record");
+  }
+  if (Crc32(0, bytes_.data(), checked) != crc) {
+    return refuse("the recording is damaged: its checksum does not match its contents");
+  }
+  if (frames != frames_) {
+    return refuse("the recording is damaged: its end record counts " + std::to_string(frames) + " frames, it holds " +
+                  std::to_string(frames_));
+  }
+  ended_ = true;
+  return false;
+}
+
+bool Decode(std::span<const std::uint8_t> bytes, Recording& out, std::string& error) {
+  out = Recording{};
+  FrameReader reader;
+  if (!reader.Start(bytes, false, error)) return false;
+  out.header = reader.header();
+  Frame frame;
+  while (reader.Next(frame, error)) out.frames.push_back(std::move(frame));
+  if (!reader.Ended()) {
+    out.frames.clear();
     return false;
   }
-  return Decode(bytes, out, error);
+  return true;
 }
 
 }  // namespace vantor::platform::session

@@ -34,7 +34,6 @@
 /// presented, whatever part of it the driver showed.
 
 #include <cstdint>
-#include <cstdio>
 #include <span>
 #include <string>
 #include <vector>
@@ -90,6 +89,11 @@ void EncodeHeader(const Header& header, std::vector<std::uint8_t>& out);
 
 /// Writes a recording to a file as the session goes: the header, then each frame as it is done,
 /// then the end record. Frames given before the header are kept until it comes.
+///
+/// The frames go to a file beside the target, `NAME.part` (the name cut to fit), each written to
+/// the system as soon as it is whole, so a session killed at any moment leaves there every whole
+/// frame before it; Finish renames it over the target, so an existing recording is replaced only
+/// by a whole one. A target that is a symbolic link has the file it leads to replaced.
 class Writer {
  public:
   Writer() = default;
@@ -97,19 +101,28 @@ class Writer {
   Writer& operator=(const Writer&) = delete;
   ~Writer();
 
-  /// False when the file cannot be made.
+  /// False, with the system's reason in Error(), when the file cannot be made.
   bool Open(const std::string& path);
   bool HasHeader() const { return headerWritten_; }
   void WriteHeader(const Header& header);
   void WriteFrame(const Frame& frame);
-  /// Writes the end record and closes the file; false when anything failed to be written.
+  /// Writes the end record, closes the file and puts it in place of the target; false, with the
+  /// reason in Error(), when anything failed (the frames written are then left in PartialPath()).
   bool Finish();
   std::uint32_t FramesWritten() const { return frames_; }
+  /// The first failure: what was being done and the system's reason ("" while nothing failed).
+  const std::string& Error() const { return error_; }
+  /// Where the frames are written until Finish.
+  const std::string& PartialPath() const { return partial_; }
 
  private:
   void Put(const std::vector<std::uint8_t>& bytes);
+  void Fail(const char* what);
 
-  std::FILE* file_ = nullptr;
+  int descriptor_ = -1;
+  std::string target_;
+  std::string partial_;
+  std::string error_;
   bool headerWritten_ = false;
   bool failed_ = false;
   std::vector<std::uint8_t> pending_;  // frames before the header
@@ -123,12 +136,76 @@ class Writer {
 /// Bytes of a whole recording, as Writer would write them (for tests and tools).
 std::vector<std::uint8_t> Encode(const Recording& recording);
 
+/// Reads a recording's frames one by one, in order, through one bounded cursor over `bytes`
+/// (which must outlive the reader): a frame's counts are checked against the bytes left before
+/// anything is reserved for them, so it allocates at most in proportion to the bytes.
+class FrameReader {
+ public:
+  /// Reads the header. With `acceptCut`, bytes that end between frames or inside one (what a
+  /// session that was killed while it was recorded leaves) are read to the last whole frame, after
+  /// which Cut() is true; without it they are refused like any other fault. False with a one-line
+  /// reason in `error` when the header is refused.
+  bool Start(std::span<const std::uint8_t> bytes, bool acceptCut, std::string& error);
+  /// The next frame into `frame`. False at the end of the recording (Ended() or Cut()), or with
+  /// the reason in `error` when the bytes are refused (cut short, damaged, a checksum that does
+  /// not match).
+  bool Next(Frame& frame, std::string& error);
+
+  const Header& header() const { return header_; }
+  /// The end record was read and the whole recording checked against its checksum.
+  bool Ended() const { return ended_; }
+  /// The bytes ended before the end record (only with `acceptCut`).
+  bool Cut() const { return cut_; }
+  /// Whole frames read so far.
+  std::size_t FramesRead() const { return frames_; }
+  /// Where the next frame begins: after Cut(), the end of the last whole frame.
+  std::size_t Offset() const { return offset_; }
+
+ private:
+  bool ReadEnd(std::size_t offset, std::string& error);
+
+  std::span<const std::uint8_t> bytes_;
+  Header header_;
+  bool acceptCut_ = false;
+  bool failed_ = false;
+  bool ended_ = false;
+  bool cut_ = false;
+  std::size_t offset_ = 0;
+  std::size_t frames_ = 0;
+  std::int64_t previousStart_ = 0;
+  std::int64_t previousClock_ = 0;
+};
+
 /// Reads a whole recording. On failure returns false with a one-line reason in `error` (what is
 /// wrong, in words a user can act on); never reads outside `bytes` and allocates at most in
 /// proportion to its size.
 bool Decode(std::span<const std::uint8_t> bytes, Recording& out, std::string& error);
 
-/// Reads the file at `path` and decodes it; a file that cannot be read is an error too.
+/// The largest recording file read (it is kept in memory while it is replayed).
+inline constexpr std::uint64_t kLargestRecording = 1ull << 30;
+
+/// Reads the recording file at `path` into `bytes`: only a regular file (a folder, a device or a
+/// FIFO is refused without being read), of at most kLargestRecording bytes. False with a one-line
+/// reason in `error`.
+bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error);
+
+/// Reads the file at `path` (as above) and decodes it whole.
 bool ReadFile(const std::string& path, Recording& out, std::string& error);
+
+/// How far apart two readings of the recorded clock, or two frame starts, may be: a recording
+/// whose clock goes back, or jumps further ahead than this, is damaged (no frame lasts an hour).
+inline constexpr std::int64_t kLongestClockStep = 3600ll * 1'000'000'000;
+
+/// Where a recording's time stands between frames, for CheckClock.
+struct ClockState {
+  std::int64_t start = 0;     ///< the previous frame's start (0: the session's start)
+  std::int64_t reading = 0;   ///< the last clock reading
+  bool anyReading = false;    ///< false until the first; that one is the system's clock, unbounded
+};
+
+/// Checks that frame `number` (from 1) keeps time: its start and its clock readings never go back
+/// and never jump ahead by more than kLongestClockStep from `state`, which it then moves on.
+/// False with the reason in `error`.
+bool CheckClock(const Frame& frame, std::size_t number, ClockState& state, std::string& error);
 
 }  // namespace vantor::platform::session

@@ -6,11 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/outside_text_internal.h"
 #include "platform/session/session_internal.h"
 #include "platform/driver/settings.h"
 
 #ifndef VANTOR_LIBRARY_VERSION
-#define VANTOR_LIBRARY_VERSION "0.0.0"
+#error "VANTOR_LIBRARY_VERSION is set from the project's version by platform/session/CMakeLists.txt"
 #endif
 
 namespace vantor::platform::session {
@@ -37,14 +38,17 @@ void StartFromEnvironment() {
     if (const char* diff = Setting("VANTOR_REPLAY_DIFF")) options.diffPath = diff;
     std::string error;
     if (!StartReplay(replay, options, error)) {
-      std::fprintf(stderr, "replay: %s: %s\n", replay, error.c_str());
+      std::fprintf(stderr, "replay: %s: %s\n", detail::QuotedText(replay, detail::kQuotedPathLimit).c_str(),
+                   error.c_str());
       std::fflush(stderr);
       std::exit(kReplayFailed);
     }
     return;
   }
-  if (record != nullptr && !StartRecording(record)) {
-    std::fprintf(stderr, "vantor: cannot write the recording %s; the game runs unrecorded\n", record);
+  std::string error;
+  if (record != nullptr && !StartRecording(record, error)) {
+    std::fprintf(stderr, "vantor: cannot write the recording %s (%s); the game runs unrecorded\n",
+                 detail::QuotedText(record, detail::kQuotedPathLimit).c_str(), error.c_str());
   }
 }
 

@@ -17,8 +17,9 @@ inline constexpr int kReplayFailed = 3;
 // The library version recordings are stamped with.
 const char* LibraryVersion();
 
-// Wraps the active driver so that the session is recorded to `path`. False when the file cannot
-// be made (the game then runs unrecorded).
+// Wraps the active driver so that the session is recorded to `path`. False, with the system's
+// reason in `error`, when the file cannot be made (the game then runs unrecorded).
+bool StartRecording(const std::string& path, std::string& error);
 bool StartRecording(const std::string& path);
 
 struct ReplayOptions {

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "base/clock_internal.h"
+#include "base/outside_text_internal.h"
 #include "platform/session/recording_format.h"
 #include "platform/session/session_internal.h"
 #include "platform/api/window_system.h"
@@ -100,10 +101,21 @@ void FinishAtExit() { StopRecording(); }
 }  // namespace
 
 bool StartRecording(const std::string& path) {
+  std::string error;
+  return StartRecording(path, error);
+}
+
+bool StartRecording(const std::string& path, std::string& error) {
   Recorder& r = TheRecorder();
-  if (r.running) return false;
+  if (r.running) {
+    error = "a session is already being recorded";
+    return false;
+  }
   r.writer = std::make_unique<Writer>();
-  if (!r.writer->Open(path)) return false;
+  if (!r.writer->Open(path)) {
+    error = r.writer->Error();
+    return false;
+  }
   r.running = true;
   r.path = path;
   r.current = Frame{};
@@ -132,8 +144,15 @@ void StopRecording() {
   // A session that presented nothing still says which library made it.
   if (!r.writer->HasHeader()) r.writer->WriteHeader(r.header);
   const std::uint32_t frames = r.writer->FramesWritten();
-  if (!r.writer->Finish()) std::fprintf(stderr, "vantor: the recording %s could not be written whole\n", r.path.c_str());
-  else std::fprintf(stderr, "vantor: recorded %u frames to %s\n", frames, r.path.c_str());
+  const std::string shown = detail::QuotedText(r.path, detail::kQuotedPathLimit);
+  if (!r.writer->Finish()) {
+    // The partial file keeps what reached it; an older recording at the path is left as it was.
+    std::fprintf(stderr, "vantor: the recording %s could not be written whole (%s); what was written is in %s\n",
+                 shown.c_str(), r.writer->Error().c_str(),
+                 detail::QuotedText(r.writer->PartialPath(), detail::kQuotedPathLimit).c_str());
+  } else {
+    std::fprintf(stderr, "vantor: recorded %u frames to %s\n", frames, shown.c_str());
+  }
   if (ActiveDriver().shutdown == &Shutdown) SetDriver(r.wrapped.inner);
 }
 

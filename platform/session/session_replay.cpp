@@ -7,12 +7,14 @@
 // frame. The library's clock answers with the recorded readings in order. The first difference
 // (a frame hash, a count of presents or clock readings, the frame's size) ends the replay with
 // exit code 3; the end of the last recorded frame ends it with the quit code 0.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
 
 #include "base/clock_internal.h"
+#include "base/outside_text_internal.h"
 #include "platform/session/diff_picture.h"
 #include "platform/session/recording_format.h"
 #include "platform/session/session_internal.h"
@@ -26,7 +28,15 @@ namespace {
 struct Replayer {
   bool running = false;
   WrappedDriver wrapped;
-  Recording recording;
+  // The file's bytes, read once; the frames are decoded from them one at a time as the replay
+  // reaches them, so a replay holds the file and one frame, not every frame decoded.
+  std::vector<std::uint8_t> bytes;
+  FrameReader reader;
+  Header header;
+  Frame frame;                  // the frame being replayed
+  std::size_t frameCount = 0;   // whole frames in the recording
+  bool cut = false;             // the file ends without its end record, after the last whole frame
+  std::size_t cutAt = 0;        // where that frame ends
   ReplayOptions options;
   std::size_t index = 0;        // the frame being replayed, from 0
   bool posted = false;          // its events are in the queue
@@ -62,12 +72,12 @@ void Fail(Replayer& r, const std::string& line) {
   PostQuitMessage(kReplayFailed);
 }
 
-bool Live(const Replayer& r) { return r.running && !r.failed && !r.finished && r.index < r.recording.frames.size(); }
+bool Live(const Replayer& r) { return r.running && !r.failed && !r.finished && r.index < r.frameCount; }
 
 std::int64_t ReplayClock() {
   Replayer& r = TheReplayer();
   if (!Live(r)) return detail::SystemClockNanoseconds();
-  const Frame& frame = r.recording.frames[r.index];
+  const Frame& frame = r.frame;
   if (r.clockRead >= frame.clock.size()) {
     Fail(r, FrameName(r.index) + " differs from the recording: the clock was read more than the " +
                 std::to_string(frame.clock.size()) + " times recorded");
@@ -94,7 +104,7 @@ void PostRecordedEvents(const Frame& frame) {
 
 // The frame whose `run` just returned: everything recorded for it must have happened.
 void CloseFrame(Replayer& r) {
-  const Frame& frame = r.recording.frames[r.index];
+  const Frame& frame = r.frame;
   if (r.presented != frame.hashes.size()) {
     Fail(r, FrameName(r.index) + " differs from the recording: " + std::to_string(r.presented) +
                 " presents, the recording has " + std::to_string(frame.hashes.size()));
@@ -110,13 +120,42 @@ void CloseFrame(Replayer& r) {
   r.clockRead = 0;
   r.presented = 0;
   ++r.index;
+  std::string error;
+  // The whole file was read through once before the replay began, so this cannot fail unless
+  // the bytes in memory did.
+  if (r.index < r.frameCount && !r.reader.Next(r.frame, error)) Fail(r, error.empty() ? "the recording ends early" : error);
 }
 
 void Finish(Replayer& r) {
+  if (r.cut) {
+    // What a killed session leaves: everything it held was replayed, and the rest never was.
+    Fail(r, "the recording is cut short after frame " + std::to_string(r.frameCount) + ", at byte " +
+                std::to_string(r.cutAt) + " (the session that made it did not finish); the " +
+                std::to_string(r.frameCount) + " frames before matched (" + std::to_string(r.presents) + " presents)");
+    return;
+  }
   r.finished = true;
-  Say(r, std::to_string(r.recording.frames.size()) + " frames replayed, all matched (" + std::to_string(r.presents) +
-             " presents)");
+  Say(r, std::to_string(r.frameCount) + " frames replayed, all matched (" + std::to_string(r.presents) + " presents)");
   PostQuitMessage(0);
+}
+
+// How long one piece of a paced wait is: the window system's events are read between pieces, so
+// a close (or SIGINT/SIGTERM, which the driver turns into one) ends the wait within it.
+constexpr auto kWaitSlice = std::chrono::milliseconds(10);
+
+// Waits until the frame's recorded start, reading the driver's events between slices. False when
+// the wait was cut short by an event that passed (a request to close, now in the queue).
+bool PacedWait(Replayer& r, std::int64_t startNanoseconds) {
+  for (;;) {
+    const auto elapsed = std::chrono::steady_clock::now() - r.start;
+    const auto left = std::chrono::nanoseconds(startNanoseconds) - elapsed;
+    if (left <= std::chrono::nanoseconds::zero()) return true;
+    std::this_thread::sleep_for(std::min<std::chrono::nanoseconds>(left, kWaitSlice));
+    SetDeviceEventTap(&ReplayTap);
+    r.wrapped.inner->window->pumpEvents();
+    SetDeviceEventTap(nullptr);
+    if (!MessageQueueEmpty()) return false;
+  }
 }
 
 void PumpEvents() {
@@ -124,30 +163,31 @@ void PumpEvents() {
   SetDeviceEventTap(&ReplayTap);
   r.wrapped.inner->window->pumpEvents();
   SetDeviceEventTap(nullptr);
-  if (!Live(r)) return;
+  if (!r.running || r.failed || r.finished) return;
   if (r.frameOpen) {
     CloseFrame(r);
     if (r.failed) return;
   }
-  if (r.index == r.recording.frames.size()) {
+  if (r.index == r.frameCount) {
     Finish(r);
     return;
   }
-  const Frame& frame = r.recording.frames[r.index];
+  const Frame& frame = r.frame;
   if (!r.posted) {
     r.posted = true;
     PostRecordedEvents(frame);
   }
   if (MessageQueueEmpty()) {
+    // A wait cut short leaves the frame unopened: the close is handled first, as any event is.
+    if (r.options.paced && !PacedWait(r, frame.startNanoseconds)) return;
     r.frameOpen = true;
-    if (r.options.paced) std::this_thread::sleep_until(r.start + std::chrono::nanoseconds(frame.startNanoseconds));
   }
 }
 
 void CheckPresent(std::uint64_t hash, const ShownRegion& region) {
   Replayer& r = TheReplayer();
   if (!Live(r)) return;
-  const Header& header = r.recording.header;
+  const Header& header = r.header;
   if (!r.sizeChecked) {
     r.sizeChecked = true;
     if (header.width != region.width || header.height != region.height) {
@@ -157,7 +197,7 @@ void CheckPresent(std::uint64_t hash, const ShownRegion& region) {
       return;
     }
   }
-  const Frame& frame = r.recording.frames[r.index];
+  const Frame& frame = r.frame;
   const std::size_t number = r.presented++;
   ++r.presents;
   if (number >= frame.hashes.size()) {
@@ -183,8 +223,7 @@ void Shutdown() {
   Replayer& r = TheReplayer();
   const Driver* inner = r.wrapped.inner;
   if (r.running && !r.finished && !r.failed) {
-    Fail(r, "the game ended in " + FrameName(r.index) + " of the recording's " +
-                std::to_string(r.recording.frames.size()));
+    Fail(r, "the game ended in " + FrameName(r.index) + " of the recording's " + std::to_string(r.frameCount));
   }
   const bool failed = r.failed;
   StopReplay();
@@ -200,6 +239,30 @@ std::string LayoutName(std::uint32_t red, std::uint32_t green, std::uint32_t blu
   return masks;
 }
 
+// Reads the whole file through once, before the game starts: a file refused anywhere is refused
+// before the first frame, and a replay always has an end (the end record, or where a killed
+// session's file stops).
+bool CheckFrames(std::span<const std::uint8_t> bytes, std::size_t& frames, bool& cut, std::size_t& cutAt,
+                 std::string& error) {
+  FrameReader reader;
+  if (!reader.Start(bytes, true, error)) return false;
+  Frame frame;
+  ClockState clock;
+  while (reader.Next(frame, error)) {
+    if (!CheckClock(frame, reader.FramesRead(), clock, error)) return false;
+  }
+  if (!reader.Ended() && !reader.Cut()) return false;
+  frames = reader.FramesRead();
+  cut = reader.Cut();
+  cutAt = reader.Offset();
+  if (frames == 0) {
+    error = cut ? "the recording holds no whole frame (the session that made it was cut off in its first frame)"
+                : "the recording holds no frames (the session that made it ended before its first frame)";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool StartReplay(const std::string& path, const ReplayOptions& options, std::string& error) {
@@ -208,11 +271,15 @@ bool StartReplay(const std::string& path, const ReplayOptions& options, std::str
     error = "a session is already being replayed";
     return false;
   }
-  Recording recording;
-  if (!ReadFile(path, recording, error)) return false;
-  const Header& header = recording.header;
+  std::vector<std::uint8_t> bytes;
+  if (!ReadFile(path, bytes, error)) return false;
+  // The header first: a file of another version or layout is refused for that, whatever follows.
+  FrameReader headerReader;
+  if (!headerReader.Start(bytes, true, error)) return false;
+  const Header header = headerReader.header();
   if (header.libraryVersion != LibraryVersion()) {
-    error = "it was recorded with Vantor " + (header.libraryVersion.empty() ? "(unknown)" : header.libraryVersion) +
+    error = "it was recorded with Vantor " +
+            (header.libraryVersion.empty() ? "(unknown)" : detail::QuotedText(header.libraryVersion)) +
             ", this is Vantor " + LibraryVersion();
     return false;
   }
@@ -224,9 +291,17 @@ bool StartReplay(const std::string& path, const ReplayOptions& options, std::str
             " display, this display is " + LayoutName(red, green, blue);
     return false;
   }
+  std::size_t frames = 0, cutAt = 0;
+  bool cut = false;
+  if (!CheckFrames(bytes, frames, cut, cutAt, error)) return false;
   r = Replayer{};
+  r.bytes = std::move(bytes);
+  if (!r.reader.Start(r.bytes, true, error) || !r.reader.Next(r.frame, error)) return false;
   r.running = true;
-  r.recording = std::move(recording);
+  r.header = header;
+  r.frameCount = frames;
+  r.cut = cut;
+  r.cutAt = cutAt;
   r.options = options;
   r.sizeChecked = header.width == 0 && header.height == 0;
   r.start = std::chrono::steady_clock::now();
@@ -241,7 +316,7 @@ bool StartReplay(const std::string& path, const ReplayOptions& options, std::str
 
 ReplayOutcome CurrentReplay() {
   const Replayer& r = TheReplayer();
-  return ReplayOutcome{r.finished, r.failed, r.recording.frames.size(), r.index, r.message};
+  return ReplayOutcome{r.finished, r.failed, r.frameCount, r.index, r.message};
 }
 
 bool ReplayingUnpaced() {

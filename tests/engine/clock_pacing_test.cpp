@@ -2,6 +2,10 @@
 // schedule's arithmetic is checked exactly, without sleeping.
 #include <gtest/gtest.h>
 
+#include <sys/time.h>
+
+#include <csignal>
+
 #include <chrono>
 #include <cstdint>
 #include <vector>
@@ -168,6 +172,29 @@ TEST(SleepThenSpin, NeverReturnsBeforeTheTimeAsked) {
     vantor::detail::SleepThenSpin(asked);
     EXPECT_GE(vantor::detail::SystemClockNanoseconds() - before, asked);
   }
+}
+
+// A signal handled during the wait ends it: a SIGTERM that the driver turns into a close is read
+// at once instead of after the rest of a long period. (A wait that slept on would run the 30
+// seconds asked.)
+TEST(SleepThenSpin, ASignalHandledDuringTheSleepEndsTheWait) {
+  static volatile std::sig_atomic_t handled = 0;
+  handled = 0;
+  struct sigaction action {};
+  action.sa_handler = [](int) { handled = 1; };
+  sigemptyset(&action.sa_mask);
+  struct sigaction previous {};
+  ASSERT_EQ(sigaction(SIGALRM, &action, &previous), 0);
+  itimerval timer{};
+  timer.it_value.tv_usec = 20'000;
+  ASSERT_EQ(setitimer(ITIMER_REAL, &timer, nullptr), 0);
+  constexpr std::int64_t kAsked = 30'000'000'000;
+  const std::int64_t before = vantor::detail::SystemClockNanoseconds();
+  vantor::detail::SleepThenSpin(kAsked);
+  const std::int64_t waited = vantor::detail::SystemClockNanoseconds() - before;
+  sigaction(SIGALRM, &previous, nullptr);
+  EXPECT_EQ(handled, 1);
+  EXPECT_LT(waited, kAsked);
 }
 
 }  // namespace

@@ -140,6 +140,35 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ScreenshotTest,
                            return name + (shot.param.layout == PixelLayout::k565 ? "_565" : "_555");
                          });
 
+// Any legal name saves: the temporary file beside it is named to fit even beside a name of 255
+// bytes; and a name that is a symbolic link has the file it leads to replaced, the link kept.
+TEST_F(ExtrasTest, ALongestNameOrALinkSavesAndTheLinkStaysALink) {
+  Vantor.SetInstance(reinterpret_cast<HINSTANCE>(1), SW_SHOWNORMAL);
+  ASSERT_TRUE(Vantor.Initialize(0, kWidth, kHeight));
+  Paint(Vantor.backSurface, 1);
+  Vantor.ViewUpdate();
+  fs::create_directory("pictures");
+  std::ofstream("pictures/old.png", std::ios::binary) << "the picture before";
+  std::ofstream("pictures/old.tif", std::ios::binary) << "the picture before";
+  fs::create_symlink("pictures/old.png", "link.png");
+  fs::create_symlink("pictures/old.tif", "link.tif");
+  const std::string names[] = {std::string(251, 'p') + ".png", std::string(251, 't') + ".tif", "link.png",
+                               "link.tif"};
+  for (const std::string& name : names) {
+    ASSERT_TRUE(Vantor.SaveScreenshot(name.c_str())) << name.size() << " bytes: " << DebugText();
+  }
+  for (const char* name : {"link.png", "link.tif"}) {
+    EXPECT_TRUE(fs::is_symlink(name)) << name;
+  }
+  for (const std::string& name : {names[0], names[1], std::string("pictures/old.png"), std::string("pictures/old.tif")}) {
+    Image shot;
+    ASSERT_TRUE(LoadShot(name, shot)) << name;
+    ExpectShows(shot, PixelLayout::k565, [](int x, int y) { return PatternAt(x, y, 1); });
+  }
+  ExpectNoTemporaryFiles(Dir());
+  ExpectNoTemporaryFiles("pictures");
+}
+
 class ScreenshotFailureTest : public ExtrasTest {
  protected:
   void SetUp() override {

@@ -145,4 +145,23 @@ TEST(Rotate, DegenerateInputsDrawNothingAndNeverCrash) {
   empty.Rotate(&dest, 0.0f, 1.0f);
 }
 
+// Doubled, unrotated: each source pixel covers two by two destination pixels, the walk sitting a
+// hair right of and above the grid. The last source column is sampled (destination column 2),
+// and the destination pixel whose next position lies just past the source's right edge
+// (column 3) is cleared, as is the row above the source.
+TEST(Rotate, TheLastSourceColumnIsSampledAndThePositionPastTheRightEdgeIsNot) {
+  Image source, dest;
+  MakeNamedSource(source, 2, 2);
+  dest.CreateBlank(4, 4, DRAW_PLAIN);
+  source.Rotate(&dest, 0.0f, 2.0f);
+  const std::uint16_t pixels[16] = {0, 0, 0, 0, 1, 1, 2, 0, 1, 1, 2, 0, 3, 3, 4, 0};
+  const std::uint8_t alpha[16] = {255, 255, 255, 255, 0, 0, 1, 255, 0, 0, 1, 255, 1, 1, 2, 255};
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      EXPECT_EQ(PixelAt(dest, x, y), pixels[y * 4 + x]) << "(" << x << ", " << y << ")";
+      EXPECT_EQ(dest.alpha[y * 4 + x], alpha[y * 4 + x]) << "(" << x << ", " << y << ")";
+    }
+  }
+}
+
 }  // namespace

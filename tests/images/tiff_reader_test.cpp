@@ -319,37 +319,51 @@ TEST_F(TiffReaderTest, AbsentTagsTakeTiffDefaults) {
   EXPECT_EQ(PixelsOf(image), Tripled(Bytes({0, 255, 255, 0})));
 }
 
-TEST_F(TiffReaderTest, AbsentStripOffsetsReadsNoRow) {
-  TiffBuilder tiff;
-  tiff.Short(256, 2).Short(257, 1).Bits({8}).Short(262, 1).Short(278, 1);
-  Load(tiff.Build());
-  EXPECT_EQ(reader.done, 1);
-  EXPECT_EQ(PixelsOf(image), std::string(6, '\0'));
-}
-
-TEST_F(TiffReaderTest, ShortFileReadsZerosWhereItEnds) {
-  // The image already holds other pixels; none of them may show through.
-  image.Allocate(2, 2, IMG_24BIT);
-  std::memset(image.pixels, 0xAB, image.pixelBytes);
-  TiffBuilder tiff;
-  tiff.Short(256, 2).Short(257, 2).Bits({8, 8, 8}).Short(262, 2).Short(278, 2);
-  std::string file = tiff.Build();
-  const std::uint32_t strip = static_cast<std::uint32_t>(file.size() + 12);
-  tiff.Long(273, strip);
-  file = tiff.Build();
-  ASSERT_EQ(file.size() + 0, strip);
-  file += Bytes({1, 2, 3, 4, 5, 6, 7});  // 7 of the 12 bytes
-  Load(file);
-  EXPECT_EQ(PixelsOf(image), Bytes({1, 2, 3, 4, 5, 6, 7, 0, 0, 0, 0, 0}));
-}
-
-TEST_F(TiffReaderTest, StripPastTheEndReadsAsZero) {
-  // Pixel data the file does not hold reads as zeros; the structure around it is all there.
-  TiffBuilder tiff;
-  tiff.Short(256, 1).Short(257, 2).Bits({8, 8, 8}).Short(262, 2).Long(273, 0xFFFFFFF0u).Short(278, 2);
-  Load(tiff.Build());
-  EXPECT_EQ(reader.done, 1);
-  EXPECT_EQ(PixelsOf(image), std::string(6, '\0'));
+// Directories whose pixel data the file does not hold (no strip offsets, a strip cut short, a
+// strip past the end): the structure is all there, and what is missing reads as zeros. The image
+// already holds other pixels; none of them may show through.
+TEST_F(TiffReaderTest, PixelDataTheFileDoesNotHoldReadsAsZeros) {
+  struct Case {
+    const char* name;
+    std::string (*file)();
+    std::string pixels;
+  };
+  const Case cases[] = {
+      {"no strip offsets",
+       [] {
+         TiffBuilder tiff;
+         tiff.Short(256, 2).Short(257, 1).Bits({8}).Short(262, 1).Short(278, 1);
+         return tiff.Build();
+       },
+       std::string(6, '\0')},
+      {"a strip that ends with the file after 7 of its 12 bytes",
+       [] {
+         TiffBuilder tiff;
+         tiff.Short(256, 2).Short(257, 2).Bits({8, 8, 8}).Short(262, 2).Short(278, 2);
+         const auto strip = static_cast<std::uint32_t>(tiff.Build().size() + 12);
+         tiff.Long(273, strip);
+         std::string file = tiff.Build();
+         return file.size() == strip ? file + Bytes({1, 2, 3, 4, 5, 6, 7}) : std::string();
+       },
+       Bytes({1, 2, 3, 4, 5, 6, 7, 0, 0, 0, 0, 0})},
+      {"a strip past the end",
+       [] {
+         TiffBuilder tiff;
+         tiff.Short(256, 1).Short(257, 2).Bits({8, 8, 8}).Short(262, 2).Long(273, 0xFFFFFFF0u).Short(278, 2);
+         return tiff.Build();
+       },
+       std::string(6, '\0')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = c.file();
+    ASSERT_FALSE(file.empty()) << "the strip lies where the file ends";
+    image.Allocate(2, 2, IMG_24BIT);
+    std::memset(image.pixels, 0xAB, image.pixelBytes);
+    Load(file);
+    EXPECT_EQ(reader.done, 1);
+    EXPECT_EQ(PixelsOf(image), c.pixels);
+  }
 }
 
 TEST_F(TiffReaderTest, LongRowsUseBuffersThatFit) {

@@ -1,7 +1,11 @@
 // Files the reader cannot take end the program with exit code -1 after their message box.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "platform/sim/sim.h"
 #include "sound/soundx.h"
@@ -45,6 +49,30 @@ TEST_F(WavDeathTest, AMissingFileEndsTheProgram) {
   SoundX sound;
   EXPECT_EXIT(sound.LoadWav("nowhere.wav"), ::testing::ExitedWithCode(255),
               "\\[Vantor Error\\] \\.WAV File Not Found: nowhere\\.wav\n\nMake sure paths");
+}
+
+// A format chunk shorter than PCM's 16 bytes is refused, not read on into the chunk after it.
+TEST_F(WavDeathTest, AFormatChunkShorterThanPcmsEndsTheProgram) {
+  for (std::uint32_t size : {0u, 2u, 14u, 15u}) {
+    std::vector<std::uint8_t> format = {1, 0, 1, 0, 0x40, 0x1F, 0, 0, 0x40, 0x1F, 0, 0, 1, 0, 8, 0};
+    format.resize(size);
+    WavBuilder().Header().Chunk("fmt ", format).Data({0x80, 0x90}).Write("short.wav");
+    SoundX sound;
+    EXPECT_EXIT(sound.LoadWav("short.wav"), ::testing::ExitedWithCode(255), kInvalid) << size;
+  }
+}
+
+// What is no file at all is refused as one that cannot be had, without blocking on a FIFO (the
+// line it leaves in the debug log is checked with the TIFF reader's, which returns).
+TEST_F(WavDeathTest, AFolderOrAFifoEndsTheProgramAsAFileThatCannotBeHad) {
+  ASSERT_EQ(mkfifo("fifo.wav", 0600), 0);
+  ASSERT_EQ(mkdir("folder.wav", 0700), 0);
+  for (const char* name : {"fifo.wav", "folder.wav", "/dev/zero"}) {
+    SoundX sound;
+    EXPECT_EXIT(sound.LoadWav(name), ::testing::ExitedWithCode(255),
+                "\\[Vantor Error\\] \\.WAV File Not Found: " + std::string(name[0] == '/' ? "/dev/zero" : name))
+        << name;
+  }
 }
 
 }  // namespace

@@ -136,10 +136,9 @@ void run() {
     const double core = 100.0 * (CpuSeconds() - cpuStart) / elapsed;
     std::printf("extras: %d frames in %.4f s (%.2f frames a second), %.2f%% of a core; frame times %.5f to %.5f s\n",
                 kFrames, elapsed, kFrames / elapsed, core, frameTimeMin, frameTimeMax);
-    // The schedule never ends a frame before its deadline, so the frames cannot come faster than
-    // 60 a second on any machine; how close to 60 and how little of a core they take depends on
-    // the machine's load, and is measured by the pacing benchmark (bench/pacing), not here.
-    Check(elapsed >= (kFrames - 1) / 60.0, "120 frames at 60 a second take at least 119 / 60 s");
+    // How fast the frames come and how little of a core they take depends on the machine and its
+    // load: the pacing benchmark (bench/pacing) measures that, and the schedule itself is checked
+    // on the simulated clock (tests/engine/clock_pacing_test.cpp); here the figures are shown.
     // The frame times run from frame end to frame end, GetTime's two readings from inside two
     // calls of run: they differ by how late those calls came after their frames ended, which a
     // busy machine can make more than a microsecond, never a whole frame.

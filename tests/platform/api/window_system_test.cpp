@@ -1,6 +1,7 @@
 // The driver-neutral window system on the simulated driver: frames, handles, the queue, faults.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "platform/api/window_system.h"
@@ -185,3 +186,34 @@ TEST_F(WindowSystemTest, MovingAWindowReportsItsNewClientOriginAsSignedWords) {
 }
 
 }  // namespace
+
+// A move to the edge of int's range (a recorded one, say) stops there instead of overflowing.
+TEST_F(WindowSystemTest, PositionsAtTheEdgesOfTheIntRangeSaturate) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  HWND window = Make(WS_SYSMENU, 0, 0, 100, 100);
+  struct Case {
+    int x, y;
+    int originX, originY;  // the client origin ClientToScreen gives, the frame adding 3 and 24
+  };
+  const Case cases[] = {{kMax, kMax, kMax, kMax}, {kMin, kMin, kMin + 3, kMin + 24}, {kMax - 2, 7, kMax, 31}};
+  for (const Case& c : cases) {
+    vantor::platform::MoveWindowTo(window, c.x, c.y);
+    POINT origin{0, 0};
+    ASSERT_TRUE(ClientToScreen(window, &origin));
+    EXPECT_EQ(origin.x, c.originX);
+    EXPECT_EQ(origin.y, c.originY);
+    POINT far{kMax, kMin};
+    ASSERT_TRUE(ClientToScreen(window, &far));
+    EXPECT_EQ(far.x, c.originX >= 0 ? kMax : kMax + c.originX);
+    EXPECT_EQ(far.y, c.originY <= 0 ? kMin : kMin + c.originY);
+  }
+  RECT rect{kMin, 0, kMax, 10};
+  ASSERT_TRUE(OffsetRect(&rect, -5, 5));
+  EXPECT_EQ(rect.left, kMin);
+  EXPECT_EQ(rect.right, kMax - 5);
+  ASSERT_TRUE(OffsetRect(&rect, 10, kMax));
+  EXPECT_EQ(rect.right, kMax);
+  EXPECT_EQ(rect.bottom, kMax);
+  EXPECT_EQ(rect.top, kMax);
+}

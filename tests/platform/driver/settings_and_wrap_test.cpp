@@ -50,6 +50,27 @@ TEST_F(SettingTest, AnUnknownValueIsNamedOnceOnStderrAndTheDefaultUsed) {
       << "another wrong value is named too";
 }
 
+TEST_F(SettingTest, AValueIsQuotedEscapedAndCutOnItsOneLine) {
+  struct Case {
+    std::string value;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"55\n5\x1b[31m", "VANTOR_TEST_SETTING=55\\x0A5\\x1B[31m is not"},
+      {std::string(100000, '5'), "VANTOR_TEST_SETTING=5555555555555555555555555555555555555555555555555555555555555555... "
+                                 "(100000 bytes) is not"},
+  };
+  for (const Case& c : cases) {
+    setenv("VANTOR_TEST_SETTING", c.value.c_str(), 1);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(Choose(), -1);
+    const std::string out = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(out.find(c.shown), std::string::npos) << out.substr(0, 200);
+    EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line";
+    EXPECT_LT(out.size(), 300u);
+  }
+}
+
 struct WrapCase {
   const char* name;
   const char* text;
@@ -71,6 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WrapCase{"BreaksAtLastSpace", "one two three four", 9, "one two\nthree\nfour"},
                       WrapCase{"KeepsLineBreaks", "one two\n\nthree four five", 10, "one two\n\nthree four\nfive"},
                       WrapCase{"SplitsAWordTooLong", "abcdefghij kl", 4, "abcd\nefgh\nij\nkl"},
+                      WrapCase{"BreaksOnASpaceJustPastTheLine", "abcd efgh", 4, "abcd\nefgh"},
+                      WrapCase{"BreaksAtTheSecondOfTwoSpaces", "one  two", 4, "one \ntwo"},
                       WrapCase{"ZeroColumnsLeavesIt", "one two three", 0, "one two three"},
                       WrapCase{"Empty", "", 10, ""}),
     [](const auto& param) { return std::string(param.param.name); });

@@ -10,8 +10,18 @@
 #   damaged   one byte in the middle of RECORDING changed: exit 3, "damaged"
 #   foreign   a file that is no recording: exit 3, "not a recording"
 #   layout    replayed on a 5-5-5 display: exit 3, naming both layouts
+#   killed    GAME recorded over a copy of RECORDING and killed (SIGKILL) as frame 120 begins: the
+#             copy is untouched, and the partial file replays its 119 frames, then says where it
+#             was cut (exit 3)
+#   interrupted  RECORDING with frame 50 starting 50 minutes late (made with EDIT), replayed at the
+#             recorded pace and sent SIGTERM a second in: exit 3 at once, the game ended in frame 50
+#   hostile   files that are no recording at all (devices, a FIFO with no writer, a folder, a header
+#             whose version holds a line break and a terminal escape): each refused at once in one
+#             line "replay: FILE: reason", escaped, with exit 3
+#   endless   RECORDING with its clock jumping a year ahead in frame 50: refused before the game
+#             starts, saying so
 set -uo pipefail
-case_name=$1 game=$2 recording=$3 work=$4
+case_name=$1 game=$2 recording=$3 work=$4 edit=${5:-} version=${6:-}
 mkdir -p "$work"
 cd "$work" || exit 2
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
@@ -54,6 +64,71 @@ case $case_name in
   layout)
     export VANTOR_PIXEL_LAYOUT=555
     expect_line="recorded on a 5-6-5 display, this display is 5-5-5" ;;
+  killed)
+    cp "$recording" "$work/old.vrec"
+    cp "$recording" "$work/killed.vrec"
+    rm -f "$work/killed.vrec.part"
+    VANTOR_RECORD=$work/killed.vrec REPLAY_GAME_KILL_AT=120 timeout -k 5 60 "$game"
+    code=$?
+    if [[ $code -ne 137 ]]; then
+      echo "replay_case: killed: the game ended with $code, expected 137 (SIGKILL)"
+      exit 1
+    fi
+    cmp "$work/old.vrec" "$work/killed.vrec" || { echo "replay_case: killed: the existing recording changed"; exit 1; }
+    file=$work/killed.vrec.part
+    [[ -s $file ]] || { echo "replay_case: killed: no partial recording at $file"; exit 1; }
+    expect_line="the 119 frames before matched"
+    out=$(VANTOR_REPLAY=$file VANTOR_REPLAY_SPEED=max timeout -k 5 60 "$game" 2>&1)
+    code=$?
+    echo "$out"
+    [[ $code -eq 3 ]] || { echo "replay_case: killed: the replay ended with $code, expected 3"; exit 1; }
+    grep -q "^replay: the recording is cut short after frame 119, at byte [0-9]* (the session that made it did not finish); the 119 frames before matched" <<< "$out" ||
+      { echo "replay_case: killed: expected the replay to end at frame 119, cut short"; exit 1; }
+    exit 0 ;;
+  interrupted)
+    file=$work/late.vrec
+    "$edit" "$recording" "$file" 50 3000000000000 || exit 1
+    VANTOR_REPLAY=$file VANTOR_REPLAY_SPEED=recorded timeout -k 5 30 "$game" > "$work/out.txt" 2>&1 &
+    pid=$!
+    sleep 1
+    # timeout passes the signal on to the game.
+    kill -TERM "$pid"
+    wait "$pid"
+    code=$?
+    cat "$work/out.txt"
+    [[ $code -eq 3 ]] || { echo "replay_case: interrupted: the replay ended with $code, expected 3"; exit 1; }
+    grep -qF "replay: the game ended in frame 50 of the recording's 200" "$work/out.txt" ||
+      { echo "replay_case: interrupted: expected the game to end in frame 50"; exit 1; }
+    exit 0 ;;
+  hostile)
+    rm -rf "$work/folder" "$work/fifo"
+    mkdir "$work/folder"
+    mkfifo "$work/fifo"
+    # A header of format 1 whose version field holds "0.1" and then a line break and an escape.
+    { printf 'VNTREC\r\n\001\000\000\0000.1\n\033[31mred\000\000\000\000\000\000'; head -c 20 /dev/zero; } \
+      > "$work/escape.vrec"
+    failures=0
+    while IFS='|' read -r path reason; do
+      out=$(VANTOR_REPLAY=$path timeout -k 1 5 "$game" 2>&1)
+      code=$?
+      echo "$out"
+      if [[ $code -ne 3 || $(wc -l <<< "$out") -ne 1 || $out != "replay: $path: $reason" ]]; then
+        echo "replay_case: hostile: $path: exit code $code, expected 3 and the one line \"replay: $path: $reason\""
+        failures=$((failures + 1))
+      fi
+    done << CASES
+/dev/zero|cannot read the recording: it is not a regular file (a device, FIFO or socket), so it is not read
+/dev/urandom|cannot read the recording: it is not a regular file (a device, FIFO or socket), so it is not read
+$work/fifo|cannot read the recording: it is not a regular file (a device, FIFO or socket), so it is not read
+$work/folder|cannot read the recording: it is a folder, not a file
+$work/missing.vrec|cannot read the recording: No such file or directory
+$work/escape.vrec|it was recorded with Vantor 0.1\x0A\x1B[31mred, this is Vantor $version
+CASES
+    exit $((failures > 0)) ;;
+  endless)
+    file=$work/endless.vrec
+    "$edit" "$recording" "$file" 50 31536000000000000 || exit 1
+    expect_line="the recording is damaged in frame 50: its start jumps ahead 365 days" ;;
   *) echo "replay_case: unknown case $case_name"; exit 2 ;;
 esac
 

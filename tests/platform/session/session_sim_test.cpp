@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -355,6 +356,185 @@ TEST_F(SessionDeathTest, AGameThatEndsEarlyEndsTheReplayWithItsCode) {
         platform::ActiveDriver().shutdown();
       },
       ::testing::ExitedWithCode(session::kReplayFailed), "replay: the game ended in frame 4 of the recording's 8");
+}
+
+
+// Writes `recording` where the session test reads it.
+void WriteRecording(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+  std::fclose(file);
+}
+
+struct EmptyRecording {
+  const char* name;
+  std::vector<std::uint8_t> (*make)();
+  const char* reason;
+};
+
+const EmptyRecording kEmptyRecordings[] = {
+    {"no frames",
+     [] {
+       session::Recording none;
+       none.header.libraryVersion = session::LibraryVersion();
+       return session::Encode(none);
+     },
+     "the recording holds no frames (the session that made it ended before its first frame)"},
+    {"a header alone",
+     [] {
+       std::vector<std::uint8_t> bytes;
+       session::EncodeHeader(session::Header{session::LibraryVersion(), 64, 48, 0xF800, 0x07E0, 0x001F}, bytes);
+       return bytes;
+     },
+     "the recording holds no whole frame (the session that made it was cut off in its first frame)"},
+};
+
+class SessionWithoutFrames : public SessionTest, public ::testing::WithParamInterface<EmptyRecording> {};
+
+// A replay of nothing would never reach an end: it is refused before the game starts.
+TEST_P(SessionWithoutFrames, IsRefusedBeforeTheGameStarts) {
+  WriteRecording(Path(), GetParam().make());
+  std::string error;
+  EXPECT_FALSE(session::StartReplay(Path(), session::ReplayOptions{false, ""}, error));
+  EXPECT_EQ(error, GetParam().reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SessionWithoutFrames, ::testing::ValuesIn(kEmptyRecordings),
+                         [](const auto& test) {
+                           std::string name = test.param.name;
+                           for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
+
+std::vector<std::uint8_t> FileBytes(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::vector<std::uint8_t> bytes;
+  if (file == nullptr) return bytes;
+  int c = 0;
+  while ((c = std::fgetc(file)) != EOF) bytes.push_back(static_cast<std::uint8_t>(c));
+  std::fclose(file);
+  return bytes;
+}
+
+// What a session killed in its eighth frame leaves: seven whole frames and part of the eighth.
+TEST_F(SessionTest, AKilledSessionsFileReplaysToItsLastWholeFrameThenSaysWhereItWasCut) {
+  Game recorded;
+  Record(recorded, 8);
+  std::vector<std::uint8_t> bytes = FileBytes(Path());
+  session::FrameReader reader;
+  std::string error;
+  ASSERT_TRUE(reader.Start(bytes, false, error));
+  session::Frame frame;
+  for (int i = 0; i < 7; ++i) ASSERT_TRUE(reader.Next(frame, error)) << error;
+  const std::size_t seventhEnds = reader.Offset();
+  bytes.resize(seventhEnds + 5);
+  WriteRecording(Path(), bytes);
+  Game replayed;
+  EXPECT_EQ(Replay(replayed), session::kReplayFailed);
+  EXPECT_EQ(replayed.frames, 7);
+  EXPECT_EQ(outcome_.message, "the recording is cut short after frame 7, at byte " + std::to_string(seventhEnds) +
+                                  " (the session that made it did not finish); the 7 frames before matched (7 "
+                                  "presents)");
+}
+
+struct ClockDamage {
+  const char* name;
+  void (*damage)(session::Recording& recording);
+  const char* reason;
+};
+
+const ClockDamage kClockDamage[] = {
+    {"a start that goes back",
+     [](session::Recording& r) {
+       for (std::size_t i = 4; i < r.frames.size(); ++i) r.frames[i].startNanoseconds -= 2'000'000'000;
+     },
+     "the recording is damaged in frame 5: its start goes back"},
+    {"a start years ahead",
+     [](session::Recording& r) {
+       for (std::size_t i = 4; i < r.frames.size(); ++i) r.frames[i].startNanoseconds += 3'000'000'000'000'000'000;
+     },
+     "the recording is damaged in frame 5: its start jumps ahead 34722 days"},
+    {"a clock that goes back",
+     [](session::Recording& r) {
+       for (std::size_t i = 2; i < r.frames.size(); ++i) {
+         for (std::int64_t& reading : r.frames[i].clock) reading -= 5'000'000'000;
+       }
+     },
+     "the recording is damaged in frame 3: the clock goes back"},
+};
+
+class SessionClockDamage : public SessionTest, public ::testing::WithParamInterface<ClockDamage> {};
+
+TEST_P(SessionClockDamage, IsRefusedBeforeTheGameStarts) {
+  Game recorded;
+  session::Recording recording = Record(recorded, 8);
+  GetParam().damage(recording);
+  WriteRecording(Path(), session::Encode(recording));
+  std::string error;
+  EXPECT_FALSE(session::StartReplay(Path(), session::ReplayOptions{}, error));
+  EXPECT_EQ(error.rfind(GetParam().reason, 0), 0u) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Recordings, SessionClockDamage, ::testing::ValuesIn(kClockDamage), [](const auto& test) {
+  std::string name = test.param.name;
+  for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+});
+
+// A device whose window is closed while the replay waits for frame 3's recorded start. The
+// simulated driver counts each pump of an empty queue as a frame: the pump before frame 3 is its
+// third, and only the paced wait's own pumps come after it before frame 3 runs; the close comes
+// at the second of those.
+struct CloseDuringWait {
+  const platform::Driver* inner = nullptr;
+  platform::Driver driver{};
+  platform::WindowOps window{};
+  bool closed = false;
+
+  static CloseDuringWait*& Current() {
+    static CloseDuringWait* current = nullptr;
+    return current;
+  }
+  static void Pump() {
+    CloseDuringWait& self = *Current();
+    if (!self.closed && vantor::sim::FramesRun() == 4 && Vantor.window != nullptr) {
+      self.closed = true;
+      PostMessageA(Vantor.window, WM_CLOSE, 0, 0);
+    }
+    self.inner->window->pumpEvents();
+  }
+  void Install() {
+    Current() = this;
+    inner = &platform::ActiveDriver();
+    driver = *inner;
+    window = *inner->window;
+    window.pumpEvents = &CloseDuringWait::Pump;
+    driver.window = &window;
+    platform::SetDriver(&driver);
+  }
+};
+
+// Frame 3 starts 50 minutes after frame 2: the close ends the wait at once (a wait that read no
+// events would outlast the test's time limit).
+TEST_F(SessionTest, AClosedWindowEndsAPacedWaitAtOnce) {
+  Game recorded;
+  session::Recording recording = Record(recorded, 8);
+  for (std::size_t i = 2; i < recording.frames.size(); ++i) recording.frames[i].startNanoseconds += 3'000'000'000'000;
+  WriteRecording(Path(), session::Encode(recording));
+  StartAfresh();
+  CloseDuringWait device;
+  device.Install();
+  std::string error;
+  ASSERT_TRUE(session::StartReplay(Path(), session::ReplayOptions{true, ""}, error)) << error;
+  Game replayed;
+  replayed.Hook();
+  EXPECT_EQ(RunEntry(), 0);
+  EXPECT_EQ(replayed.frames, 2);
+  EXPECT_TRUE(device.closed);
+  const session::ReplayOutcome outcome = session::CurrentReplay();
+  EXPECT_FALSE(outcome.finished);
+  EXPECT_EQ(outcome.replayed, 2u);
 }
 
 }  // namespace

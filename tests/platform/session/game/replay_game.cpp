@@ -6,10 +6,13 @@
 //
 // Built with REPLAY_GAME_CHANGED_FROM=N, it draws one pixel differently from frame N on: the
 // "changed build" a replay must catch at frame N. Built with REPLAY_GAME_CLOCK_SEED, it seeds the
-// random numbers from the library's clock, which a replay hands back as recorded.
+// random numbers from the library's clock, which a replay hands back as recorded. With
+// REPLAY_GAME_KILL_AT=N in the environment it kills itself with SIGKILL as frame N begins, as a
+// crash or `kill -9` would end it.
 #include <SDL.h>
 #include <vantor.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -92,6 +95,8 @@ void initialize() {
 
 void run() {
   ++frame;
+  static const char* killAt = std::getenv("REPLAY_GAME_KILL_AT");
+  if (killAt != nullptr && frame == std::atoi(killAt)) std::raise(SIGKILL);
   Script(frame);
   if (Vantor.GetKey(VK_RIGHT) != 0) squareX += 3;
   if (Vantor.GetKey(VK_LEFT) != 0) squareX -= 3;
