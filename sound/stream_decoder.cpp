@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <new>
+#include <vector>
 
 #define STB_VORBIS_HEADER_ONLY
 #define STB_VORBIS_NO_PUSHDATA_API
@@ -19,9 +21,16 @@ namespace {
 // then, not once it plays.
 constexpr std::int64_t kTrialFrames = 4096;
 
+// All the decoder's memory comes from one block of this size, given to it at opening. Files of up
+// to eight channels need well under half of it; a hostile file whose headers claim gigabytes (a
+// comment of 2^31 bytes, say) is refused at once as needing too much, instead of being read byte
+// by byte into an allocation of that size.
+constexpr std::size_t kDecoderMemory = 2u << 20;
+
 class OggDecoder final : public StreamDecoder {
  public:
-  explicit OggDecoder(stb_vorbis* vorbis) : vorbis_(vorbis), info_(stb_vorbis_get_info(vorbis)) {
+  OggDecoder(stb_vorbis* vorbis, std::unique_ptr<char[]> memory)
+      : vorbis_(vorbis), memory_(std::move(memory)), info_(stb_vorbis_get_info(vorbis)) {
     const unsigned int length = stb_vorbis_stream_length_in_samples(vorbis);
     length_ = length == 0xFFFFFFFFu ? 0 : length;
   }
@@ -56,6 +65,7 @@ class OggDecoder final : public StreamDecoder {
 
  private:
   stb_vorbis* vorbis_;
+  std::unique_ptr<char[]> memory_;  // the decoder's block: freed after the decoder is closed
   stb_vorbis_info info_;
   std::int64_t length_ = 0;
 };
@@ -184,7 +194,7 @@ std::unique_ptr<StreamDecoder> OpenWav(std::FILE* file, std::string& reason) {
 const char* VorbisReason(int error) {
   switch (error) {
     case VORBIS_outofmem:
-      return "refused: no memory to decode it.";
+      return "refused: its headers ask for more memory than a stream's decoder has.";
     case VORBIS_unexpected_eof:
       return "refused: it ends inside its headers.";
     case VORBIS_invalid_first_page:
@@ -203,14 +213,97 @@ const char* VorbisReason(int error) {
   }
 }
 
+// The first two packets of an OGG file, read page by page: the Vorbis identification and comment
+// headers. False when the file ends first or a packet grows past `most` bytes.
+bool FirstTwoPackets(std::FILE* file, std::size_t most, std::vector<unsigned char>& first,
+                     std::vector<unsigned char>& second) {
+  std::vector<unsigned char>* packet = &first;
+  for (;;) {
+    unsigned char header[27];
+    if (std::fread(header, 1, 27, file) != 27 || std::memcmp(header, "OggS", 4) != 0) return false;
+    unsigned char lacing[255];
+    const std::size_t segments = header[26];
+    if (std::fread(lacing, 1, segments, file) != segments) return false;
+    for (std::size_t i = 0; i < segments; ++i) {
+      const std::size_t size = lacing[i];
+      if (packet->size() + size > most) return false;
+      const std::size_t at = packet->size();
+      packet->resize(at + size);
+      if (std::fread(packet->data() + at, 1, size, file) != size) return false;
+      if (size < 255) {
+        if (packet == &second) return true;
+        packet = &second;
+      }
+    }
+  }
+}
+
+// The comment header's lengths, checked against the packet that holds them before the decoder
+// reads them: the decoder trusts them, and a length past the packet's end (a header cut short, or
+// a hostile one) would have it read on and on past the packet, writing outside its block.
+bool CommentsFit(const char* name, std::string& reason) {
+  std::FILE* file = std::fopen(name, "rb");
+  if (file == nullptr) {
+    reason = "cannot be opened: the file does not exist or cannot be read.";
+    return false;
+  }
+  std::vector<unsigned char> identification;
+  std::vector<unsigned char> comments;
+  const bool read = FirstTwoPackets(file, kDecoderMemory, identification, comments);
+  std::fclose(file);
+  if (!read) {
+    reason = "refused: it ends, or its headers outgrow a stream's decoder, before its comment header ends.";
+    return false;
+  }
+  std::size_t at = 7;  // the packet type and "vorbis"
+  const auto fits = [&](std::size_t bytes) { return comments.size() >= at && comments.size() - at >= bytes; };
+  if (comments.size() < 7 || comments[0] != 3 || std::memcmp(comments.data() + 1, "vorbis", 6) != 0) {
+    reason = "refused: its second packet is not a Vorbis comment header.";
+    return false;
+  }
+  const auto length = [&]() -> std::int64_t {
+    if (!fits(4)) return -1;
+    const std::int64_t value = U32(comments.data() + at);
+    at += 4;
+    return value;
+  };
+  std::int64_t vendor = length();
+  if (vendor < 0 || !fits(static_cast<std::size_t>(vendor))) {
+    reason = "refused: its comment header is damaged (the vendor's text runs past its end).";
+    return false;
+  }
+  at += static_cast<std::size_t>(vendor);
+  const std::int64_t count = length();
+  for (std::int64_t i = 0; count >= 0 && i < count; ++i) {
+    const std::int64_t bytes = length();
+    if (bytes < 0 || !fits(static_cast<std::size_t>(bytes))) {
+      reason = "refused: its comment header is damaged (a comment runs past its end).";
+      return false;
+    }
+    at += static_cast<std::size_t>(bytes);
+  }
+  if (count < 0 || !fits(1)) {
+    reason = "refused: its comment header is damaged (it ends inside its comments).";
+    return false;
+  }
+  return true;
+}
+
 std::unique_ptr<StreamDecoder> OpenOgg(const char* name, std::string& reason) {
+  if (!CommentsFit(name, reason)) return nullptr;
   int error = 0;
-  stb_vorbis* vorbis = stb_vorbis_open_filename(name, &error, nullptr);
+  std::unique_ptr<char[]> memory(new (std::nothrow) char[kDecoderMemory]);
+  if (memory == nullptr) {
+    reason = "refused: no memory to decode it.";
+    return nullptr;
+  }
+  const stb_vorbis_alloc block{memory.get(), static_cast<int>(kDecoderMemory)};
+  stb_vorbis* vorbis = stb_vorbis_open_filename(name, &error, &block);
   if (vorbis == nullptr) {
     reason = VorbisReason(error);
     return nullptr;
   }
-  auto decoder = std::make_unique<OggDecoder>(vorbis);
+  auto decoder = std::make_unique<OggDecoder>(vorbis, std::move(memory));
   if (decoder->Rate() == 0 || decoder->Channels() < 1) {
     reason = "refused: its rate or channel count is 0.";
     return nullptr;
