@@ -134,6 +134,32 @@ struct MusicStream::Playback final : vantor::platform::MixerStream {
     return got;
   }
 
+  // The position stepped `cursor` frames past what has been decoded (a file of a higher rate
+  // than the device's skips frames). Past the loop's end that lands inside the loop, wherever
+  // many turns of a short loop put it, in one move of the decoder instead of a read of every
+  // turn. False when a file played once ends there, or the file cannot move.
+  bool SkipAhead() {
+    const std::int64_t end = looping ? loopEnd : length;
+    const std::int64_t ahead = end - decodePos;
+    if (cursor < ahead) return true;
+    if (!looping) {
+      count = 0;
+      cursor = 0;
+      StopHere();
+      return false;
+    }
+    const std::int64_t target = loopStart + (cursor - std::max<std::int64_t>(ahead, 0)) % (loopEnd - loopStart);
+    if (!decoder->Seek(target)) {
+      count = 0;
+      cursor = 0;
+      Fail();
+      return false;
+    }
+    decodePos = target;
+    cursor = 0;
+    return true;
+  }
+
   // Makes the frame at `cursor` (and the one after it while between two frames) available.
   bool Refill() {
     std::int64_t kept = 0;
@@ -147,6 +173,7 @@ struct MusicStream::Playback final : vantor::platform::MixerStream {
     } else {
       cursor -= count;
     }
+    if (kept == 0 && cursor > 0 && !SkipAhead()) return false;
     std::int64_t at = 0;
     const std::int64_t got = ReadPiece(piece.data() + 2 * kept, kPiece, at);
     if (got < 0) {

@@ -327,9 +327,27 @@ std::unique_ptr<StreamDecoder> OpenOgg(const char* name, std::string& reason) {
   return decoder;
 }
 
+// Rates above this are refused: no sound is recorded faster, and the mixer's cost per frame of
+// output grows with the rate.
+constexpr std::uint32_t kHighestRate = 384000;
+
+std::unique_ptr<StreamDecoder> OpenFile(const char* name, std::string& reason);
+
 }  // namespace
 
 std::unique_ptr<StreamDecoder> OpenStreamDecoder(const char* name, std::string& reason) {
+  std::unique_ptr<StreamDecoder> decoder = OpenFile(name, reason);
+  if (decoder != nullptr && decoder->Rate() > kHighestRate) {
+    reason = "refused: its rate of " + std::to_string(decoder->Rate()) + " frames a second is above the highest, " +
+             std::to_string(kHighestRate) + ".";
+    return nullptr;
+  }
+  return decoder;
+}
+
+namespace {
+
+std::unique_ptr<StreamDecoder> OpenFile(const char* name, std::string& reason) {
   if (name == nullptr) {
     reason = "cannot be opened: no name was given.";
     return nullptr;
@@ -355,4 +373,5 @@ std::unique_ptr<StreamDecoder> OpenStreamDecoder(const char* name, std::string& 
   return nullptr;
 }
 
+}  // namespace
 }  // namespace vantor::sound

@@ -128,26 +128,30 @@ INSTANTIATE_TEST_SUITE_P(Loops, LoopPointTest,
 struct RateCase {
   std::uint32_t fileRate;
   std::uint32_t deviceRate;
+  std::int64_t start;
+  std::int64_t end;
 };
 
 class ResampledLoopTest : public MusicStreamTest, public ::testing::WithParamInterface<RateCase> {};
 
 // At another rate the loop's end and start are neighbours too: the loop sounds exactly as a file
-// holding the loop written out several times.
+// holding the loop written out many times, also where one frame of output steps over many turns
+// of a short loop.
 TEST_P(ResampledLoopTest, SoundsAsTheLoopWrittenOut) {
   const RateCase& c = GetParam();
   OpenDevice(c.deviceRate);
   const std::vector<std::int16_t> file = Ramp(4000);
   WriteStereoWav("loop.wav", c.fileRate, file);
-  const std::vector<std::int16_t> unrolled = Unrolled(file, 300, 2900, 2900 + 4 * 2600);
-  WriteStereoWav("unrolled.wav", c.fileRate, unrolled);
-  const std::size_t frames = static_cast<std::size_t>(std::uint64_t{2900 + 3 * 2600} * c.deviceRate / c.fileRate);
+  constexpr std::size_t kUnrolled = 60000;
+  WriteStereoWav("unrolled.wav", c.fileRate, Unrolled(file, c.start, c.end, kUnrolled));
+  const std::size_t frames = static_cast<std::size_t>((kUnrolled - 100) * std::uint64_t{c.deviceRate} / c.fileRate);
 
   MusicStream loop;
   ASSERT_TRUE(loop.Open("loop.wav"));
-  ASSERT_TRUE(loop.SetLoopPoints(300, 2900));
+  ASSERT_TRUE(loop.SetLoopPoints(c.start, c.end));
   loop.Play();
   const std::vector<std::int16_t> looped = Pull(frames);
+  EXPECT_TRUE(loop.IsPlaying());
   loop.Stop();
 
   MusicStream written;
@@ -159,8 +163,11 @@ TEST_P(ResampledLoopTest, SoundsAsTheLoopWrittenOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, ResampledLoopTest,
-                         ::testing::Values(RateCase{22050, 44100}, RateCase{32000, 44100}, RateCase{48000, 44100},
-                                           RateCase{44100, 48000}));
+                         ::testing::Values(RateCase{22050, 44100, 300, 2900}, RateCase{32000, 44100, 300, 2900},
+                                           RateCase{48000, 44100, 300, 2900}, RateCase{44100, 48000, 300, 2900},
+                                           RateCase{384000, 8000, 300, 2900},   // 48 frames a step
+                                           RateCase{384000, 8000, 1000, 1003},  // many turns a step
+                                           RateCase{22050, 44100, 2047, 2049}));  // a piece's end inside
 
 // The whole OGG file as stb_vorbis decodes it in one go, stereo.
 std::vector<std::int16_t> DecodeWhole(const char* name) {
