@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Makes examples/paddle/assets/music.ogg, the paddle game's looping tune, from tones sox
+# Makes examples/paddle/music/music.ogg, the paddle game's looping tune, from tones sox
 # generates: sixteen plucked notes of an eighth of a second's rest each, over a low drone, mixed
 # to 22050 frames a second, mono, OGG Vorbis. The game loops the whole file, so the tune is cut
 # to whole notes and ends where it starts.
 #
-#   tools/make-paddle-music.sh [OUTPUT]     (OUTPUT: examples/paddle/assets/music.ogg)
+#   tools/make-paddle-music.sh [OUTPUT]     (OUTPUT: examples/paddle/music/music.ogg)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-output="${1:-$here/examples/paddle/assets/music.ogg}"
+output="${1:-$here/examples/paddle/music/music.ogg}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 notes=(E4 G4 B4 E5 D5 B4 G4 A4 C5 E5 A5 G5 E5 C5 D5 B4)

@@ -9,7 +9,7 @@
 //
 // Every drawing kind has its part: the background tile, the bricks and the paddle are plain, the
 // ball is masked, its trail is alpha-blended and the sparks of a broken brick are additive. The
-// sprites and sounds are in assets/, made by tools/make_paddle_assets.cpp, and its tune (music.ogg,
+// sprites and sounds are in assets/, made by tools/make_paddle_assets.cpp, and its tune (music/music.ogg,
 // streamed and looped) by tools/make-paddle-music.sh.
 //
 // PADDLE_SCRIPT=1 plays by itself for tests, at the same 60 frames a second: a fixed time step of
@@ -330,7 +330,8 @@ void initialize() {
   LoadSound(brickSound, "brick.wav");
   LoadSound(loseSound, "lose.wav");
   LoadSound(startSound, "start.wav");
-  if (music.Open(Asset("music.ogg").c_str())) {
+  // The tune lies beside the made assets, in music/: a file of sox's, not of the assets' tool.
+  if (music.Open(Asset("../music/music.ogg").c_str())) {
     music.SetLooping(true);
     music.SetLevel(0.35f);
   }

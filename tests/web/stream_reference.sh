@@ -14,4 +14,4 @@ cmake --build "$desktop_build" --target web_stream_reference -j 4 >/dev/null
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-timeout -k 5 60 "$desktop_build/tests/web/web_stream_reference" "$rate" "$source_dir/examples/paddle/assets/music.ogg"
+timeout -k 5 60 "$desktop_build/tests/web/web_stream_reference" "$rate" "$source_dir/examples/paddle/music/music.ogg"
