@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "bench/common/interleaved.h"
+#include "bench/sound/random_sources.h"
 #include "platform/audio/mixer.h"
 #include "platform/bootstrap/built_in_drivers.h"
 #include "sound/music_stream.h"
@@ -65,17 +66,7 @@ extern "C" SDL_AudioDeviceID SDL_OpenAudioDevice(const char* device, int iscaptu
 
 namespace {
 
-std::vector<std::vector<std::int16_t>> Sources() {
-  std::vector<std::vector<std::int16_t>> sources(kVoices, std::vector<std::int16_t>(kRate * 2));
-  std::uint32_t seed = 12345;
-  for (auto& source : sources) {
-    for (auto& sample : source) {
-      seed = seed * 1664525u + 1013904223u;
-      sample = static_cast<std::int16_t>((seed >> 16) % 4001) - 2000;
-    }
-  }
-  return sources;
-}
+std::vector<std::vector<std::int16_t>> Sources() { return bench::RandomStereoSources(kVoices, kRate); }
 
 // A mix that came out silent measured nothing: the benchmark says so instead of giving a figure.
 bool Silent(const std::int16_t* samples, std::size_t count) {
