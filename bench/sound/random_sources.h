@@ -1,6 +1,6 @@
 #pragma once
-// The sounds the sound benchmarks mix: `count` one-second 16-bit stereo sounds at 44100 frames a
-// second of low-level noise, the same every run (a fixed linear congruential sequence).
+// The sounds the sound benchmarks mix: `count` 16-bit stereo sounds of `frames` frames of
+// low-level noise, the same every run (a fixed linear congruential sequence).
 
 #include <cstdint>
 #include <vector>
