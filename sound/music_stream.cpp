@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,52 @@ constexpr std::int64_t kPiece = 2048;
 
 }  // namespace
 
-struct MusicStream::Playback final : vantor::platform::MixerStream {
+namespace {
+
+// Holds the device's lock while a stream is in the mixer; a stream out of it has nothing the
+// device's thread reads (and after the engine's CleanUp there may be no device to lock).
+class StreamLock {
+ public:
+  explicit StreamLock(bool attached) {
+    if (attached) lock_.emplace();
+  }
+
+ private:
+  std::optional<vantor::sound::DeviceLock> lock_;
+};
+
+// The open streams, linked through themselves (the head is a plain pointer, which outlives every
+// static), so that the engine's CleanUp can close them while the device and the mixer are still
+// there: a stream that is a global of the game ends after both.
+struct OpenStream {
+  OpenStream* previousOpen = nullptr;
+  OpenStream* nextOpen = nullptr;
+  virtual void CloseForCleanUp() = 0;
+
+ protected:
+  ~OpenStream() = default;
+};
+
+OpenStream* firstOpen = nullptr;
+
+void Link(OpenStream* stream) {
+  stream->previousOpen = nullptr;
+  stream->nextOpen = firstOpen;
+  if (firstOpen != nullptr) firstOpen->previousOpen = stream;
+  firstOpen = stream;
+}
+
+void Unlink(OpenStream* stream) {
+  if (stream->previousOpen != nullptr) stream->previousOpen->nextOpen = stream->nextOpen;
+  if (stream->nextOpen != nullptr) stream->nextOpen->previousOpen = stream->previousOpen;
+  if (firstOpen == stream) firstOpen = stream->nextOpen;
+  stream->previousOpen = nullptr;
+  stream->nextOpen = nullptr;
+}
+
+}  // namespace
+
+struct MusicStream::Playback final : vantor::platform::MixerStream, OpenStream {
   std::string name;
   std::unique_ptr<vantor::sound::StreamDecoder> decoder;
   std::int64_t length = 0;
@@ -64,6 +110,27 @@ struct MusicStream::Playback final : vantor::platform::MixerStream {
   bool failureLogged = true;
   std::int64_t failedAt = 0;
 
+  // Out of the mixer, with the file closed; reports a failure not yet told first.
+  void Detach() {
+    ReportFailure();
+    std::unique_ptr<vantor::sound::StreamDecoder> closing;
+    {
+      StreamLock lock(attached);
+      if (attached) vantor::platform::SharedMixer().DetachStream(this);
+      if (attached) Unlink(this);
+      attached = false;
+      playing = false;
+      closing = std::move(decoder);
+      length = 0;
+      rate = 0;
+      count = 0;
+      cursor = 0;
+      decodePos = 0;
+    }
+  }
+
+  void CloseForCleanUp() override { Detach(); }
+
   void MixInto(std::int32_t* sum, std::size_t frames, std::uint32_t outputRate) override;
 
   std::int64_t PositionOf(std::int64_t index) const { return index == 0 ? firstPos : restPos + index - 1; }
@@ -90,7 +157,7 @@ struct MusicStream::Playback final : vantor::platform::MixerStream {
     bool report = false;
     std::int64_t at = 0;
     {
-      vantor::sound::DeviceLock lock;
+      StreamLock lock(attached);
       report = failed && !failureLogged;
       failureLogged = true;
       at = failedAt;
@@ -288,26 +355,11 @@ bool MusicStream::Open(const char* fileName) {
   p.fraction = 0;
   vantor::platform::SharedMixer().AttachStream(&p);
   p.attached = true;
+  Link(&p);
   return true;
 }
 
-void MusicStream::Close() {
-  Playback& p = *playback;
-  p.ReportFailure();
-  std::unique_ptr<vantor::sound::StreamDecoder> closing;
-  {
-    vantor::sound::DeviceLock lock;
-    if (p.attached) vantor::platform::SharedMixer().DetachStream(&p);
-    p.attached = false;
-    p.playing = false;
-    closing = std::move(p.decoder);
-    p.length = 0;
-    p.rate = 0;
-    p.count = 0;
-    p.cursor = 0;
-    p.decodePos = 0;
-  }
-}
+void MusicStream::Close() { playback->Detach(); }
 
 bool MusicStream::IsOpen() { return playback->decoder != nullptr; }
 
@@ -315,7 +367,7 @@ void MusicStream::Play() {
   Playback& p = *playback;
   p.ReportFailure();
   if (p.decoder == nullptr) return;
-  vantor::sound::DeviceLock lock;
+  StreamLock lock(p.attached);
   p.fadeLeft = 0;
   p.stopAfterFade = false;
   p.fade = 1.0f;
@@ -329,7 +381,7 @@ void MusicStream::Play() {
 void MusicStream::Pause() {
   Playback& p = *playback;
   p.ReportFailure();
-  vantor::sound::DeviceLock lock;
+  StreamLock lock(p.attached);
   p.playing = false;
 }
 
@@ -337,7 +389,7 @@ void MusicStream::Resume() {
   Playback& p = *playback;
   p.ReportFailure();
   if (p.decoder == nullptr || p.failed) return;
-  vantor::sound::DeviceLock lock;
+  StreamLock lock(p.attached);
   p.playing = true;
 }
 
@@ -345,14 +397,14 @@ void MusicStream::Stop() {
   Playback& p = *playback;
   p.ReportFailure();
   if (p.decoder == nullptr) return;
-  vantor::sound::DeviceLock lock;
+  StreamLock lock(p.attached);
   p.StopHere();
 }
 
 bool MusicStream::IsPlaying() {
   Playback& p = *playback;
   p.ReportFailure();
-  vantor::sound::DeviceLock lock;
+  StreamLock lock(p.attached);
   return p.playing;
 }
 
@@ -360,7 +412,7 @@ bool MusicStream::Seek(std::int64_t frame) {
   Playback& p = *playback;
   p.ReportFailure();
   if (p.decoder == nullptr || frame < 0 || frame > p.length) return false;
-  vantor::sound::DeviceLock lock;
+  StreamLock lock(p.attached);
   const std::int64_t before = p.Position();
   if (p.MoveTo(frame)) return true;
   // The file could not move there: go back to where it was, or stop as a failed file.
@@ -371,7 +423,7 @@ bool MusicStream::Seek(std::int64_t frame) {
 std::int64_t MusicStream::GetPosition() {
   Playback& p = *playback;
   p.ReportFailure();
-  vantor::sound::DeviceLock lock;
+  StreamLock lock(p.attached);
   return p.Position();
 }
 
@@ -382,7 +434,7 @@ std::uint32_t MusicStream::GetRate() { return playback->rate; }
 void MusicStream::SetLooping(bool on) {
   Playback& p = *playback;
   p.ReportFailure();
-  vantor::sound::DeviceLock lock;
+  StreamLock lock(p.attached);
   p.looping = on;
   p.loopStart = 0;
   p.loopEnd = p.length;
@@ -392,7 +444,7 @@ bool MusicStream::SetLoopPoints(std::int64_t start, std::int64_t end) {
   Playback& p = *playback;
   p.ReportFailure();
   if (p.decoder == nullptr || start < 0 || start >= end || end > p.length) return false;
-  vantor::sound::DeviceLock lock;
+  StreamLock lock(p.attached);
   p.looping = true;
   p.loopStart = start;
   p.loopEnd = end;
@@ -402,7 +454,7 @@ bool MusicStream::SetLoopPoints(std::int64_t start, std::int64_t end) {
 void MusicStream::SetLevel(float level) {
   Playback& p = *playback;
   p.ReportFailure();
-  vantor::sound::DeviceLock lock;
+  StreamLock lock(p.attached);
   p.level = level;
   p.ApplyGains();
 }
@@ -410,7 +462,7 @@ void MusicStream::SetLevel(float level) {
 void MusicStream::SetPan(float pan) {
   Playback& p = *playback;
   p.ReportFailure();
-  vantor::sound::DeviceLock lock;
+  StreamLock lock(p.attached);
   p.pan = std::isnan(pan) ? 0.0f : pan;
   p.ApplyGains();
 }
@@ -419,7 +471,7 @@ void MusicStream::FadeIn(float seconds) {
   Playback& p = *playback;
   p.ReportFailure();
   if (p.decoder == nullptr) return;
-  vantor::sound::DeviceLock lock;
+  StreamLock lock(p.attached);
   if (!p.MoveTo(0)) {
     p.Fail();
     return;
@@ -431,7 +483,7 @@ void MusicStream::FadeIn(float seconds) {
 void MusicStream::FadeOut(float seconds) {
   Playback& p = *playback;
   p.ReportFailure();
-  vantor::sound::DeviceLock lock;
+  StreamLock lock(p.attached);
   if (!p.playing) return;
   p.StartFade(p.fade, 0.0f, seconds, true);
 }
@@ -439,6 +491,14 @@ void MusicStream::FadeOut(float seconds) {
 bool MusicStream::Failed() {
   Playback& p = *playback;
   p.ReportFailure();
-  vantor::sound::DeviceLock lock;
+  StreamLock lock(p.attached);
   return p.failed;
 }
+
+namespace vantor::sound {
+
+void CloseOpenStreams() {
+  while (firstOpen != nullptr) firstOpen->CloseForCleanUp();
+}
+
+}  // namespace vantor::sound

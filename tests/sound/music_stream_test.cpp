@@ -16,6 +16,7 @@
 
 #include "base/debugger.h"
 #include "base/debugger_internal.h"
+#include "engine/windx.h"
 #include "platform/api/dsound.h"
 #include "platform/audio/mixer.h"
 #include "platform/sim/sim.h"
@@ -307,6 +308,31 @@ TEST_F(MusicStreamTest, LevelIsLinearAndPanFollowsTheMixersLaw) {
   EXPECT_EQ(panned[0], static_cast<std::int16_t>(16000.0f * static_cast<float>(left) / 65536.0f));
   EXPECT_EQ(panned[1], 16000);
   EXPECT_LT(panned[0], 16000 / 10);
+}
+
+// The engine's CleanUp closes every open stream while the device is still there, so a stream
+// that outlives it (a global of the game) has nothing left to do when it ends.
+TEST_F(MusicStreamTest, CleanUpClosesEveryOpenStream) {
+  OpenDevice();
+  WriteStereoWav("music.wav", 44100, Ramp(5000));
+  MusicStream playing;
+  MusicStream paused;
+  ASSERT_TRUE(playing.Open("music.wav"));
+  ASSERT_TRUE(paused.Open("music.wav"));
+  playing.Play();
+  Pull(100);
+  Vantor.CleanUp();
+  for (MusicStream* music : {&playing, &paused}) {
+    EXPECT_FALSE(music->IsOpen());
+    EXPECT_FALSE(music->IsPlaying());
+    EXPECT_EQ(music->GetLength(), 0);
+    music->Play();
+    EXPECT_FALSE(music->IsPlaying());
+  }
+  // Opened again, a stream plays as before.
+  ASSERT_TRUE(playing.Open("music.wav"));
+  playing.Play();
+  EXPECT_EQ(Pull(10), std::vector<std::int16_t>(Ramp(10)));
 }
 
 struct BadFile {
