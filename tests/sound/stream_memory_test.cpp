@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/api/dsound.h"
+#include "platform/audio/mixer.h"
 #include "platform/sim/sim.h"
 #include "sound/music_stream.h"
 #include "tests/sound/stream_files.h"
@@ -46,8 +48,11 @@ TEST_F(StreamMemoryTest, TenMinutesOfALoopingStreamKeepTheResidentMemoryFlat) {
   long highest = 0;
   int loops = 0;
   std::int64_t last = 0;
+  // The device's own pull, into one buffer: the loop itself allocates nothing, so what the
+  // resident memory shows is the stream's.
+  std::vector<std::int16_t> out(2 * kPiece);
   while (played < kTenMinutes) {
-    vantor::sim::PullAudio(kPiece);
+    vantor::platform::SharedMixer().Mix(out.data(), kPiece);
     played += kPiece;
     const std::int64_t position = music.GetPosition();
     if (position < last) {
