@@ -3,6 +3,7 @@
 // starts on its loop's first frame.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,15 +20,18 @@
 
 namespace {
 
-// Resident memory in bytes, from the kernel's count of the process's pages.
+// Resident memory in bytes, from the kernel's count of the process's pages; read with plain
+// system calls into a buffer on the stack, so that reading it allocates nothing.
 long ResidentBytes() {
-  std::FILE* statm = std::fopen("/proc/self/statm", "r");
-  if (statm == nullptr) return -1;
+  const int file = open("/proc/self/statm", O_RDONLY);
+  if (file < 0) return -1;
+  char text[128] = {};
+  const ssize_t got = read(file, text, sizeof text - 1);
+  close(file);
+  if (got <= 0) return -1;
   long size = 0;
   long resident = 0;
-  const int read = std::fscanf(statm, "%ld %ld", &size, &resident);
-  std::fclose(statm);
-  return read == 2 ? resident * sysconf(_SC_PAGESIZE) : -1;
+  return std::sscanf(text, "%ld %ld", &size, &resident) == 2 ? resident * sysconf(_SC_PAGESIZE) : -1;
 }
 
 class StreamMemoryTest : public vantor::test::SimTest {};
