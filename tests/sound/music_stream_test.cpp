@@ -439,4 +439,21 @@ TEST_F(MusicStreamTest, FileCutWhilePlayingStopsWithAMessageAndTheMixerGoesOn) {
   }
 }
 
+// A file removed from its folder while it plays is still the stream's: the stream holds it open
+// and plays it to its end.
+TEST_F(MusicStreamTest, AFileRemovedWhilePlayingPlaysToItsEnd) {
+  OpenDevice();
+  const std::vector<std::int16_t> file = Ramp(20000);
+  WriteStereoWav("gone.wav", 44100, file);
+  MusicStream music;
+  ASSERT_TRUE(music.Open("gone.wav"));
+  music.Play();
+  std::vector<std::int16_t> out = Pull(3000);
+  std::filesystem::remove("gone.wav");
+  const std::vector<std::int16_t> rest = Pull(17000);
+  out.insert(out.end(), rest.begin(), rest.end());
+  EXPECT_EQ(out, file);
+  EXPECT_FALSE(music.Failed());
+}
+
 }  // namespace
