@@ -24,6 +24,7 @@
 
 // Sound.
 #include "sound/soundx.h"
+#include "sound/music_stream.h"
 
 // Files and text utilities.
 #include "files/byte_order.h"

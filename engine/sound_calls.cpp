@@ -6,6 +6,7 @@
 #include "platform/api/dsound.h"
 #include "sound/sound_buffer.h"
 #include "sound/soundx.h"
+#include "sound/voice_pool.h"
 
 namespace {
 
@@ -48,7 +49,10 @@ void CreateBufferFor(WinDX& engine, SoundX& sound, std::int32_t index) {
 void ForgetSound(SoundX& sound) {
   WinDX& engine = Vantor;
   const std::int32_t index = sound.bufferIndex;
+  // After CleanUp (a sound that is a global of the game ends after it) there is nothing to let go.
   if (engine.sounds == nullptr || index < 0 || index >= engine.soundCount || engine.sounds[index] != &sound) return;
+  // Overlapping plays of the sound stop with it, as its own buffer does.
+  vantor::sound::ForgetPlaysOf(sound);
   if (engine.soundBuffers[index] != nullptr) {
     engine.soundBuffers[index]->Stop();
     engine.soundBuffers[index]->Release();

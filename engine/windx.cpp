@@ -17,6 +17,7 @@
 #include "platform/api/dsound.h"
 #include "platform/types/release.h"
 #include "platform/api/window_system.h"
+#include "sound/sound_buffer.h"
 
 namespace {
 
@@ -96,6 +97,7 @@ bool WinDX::ReleaseDisplay() {
 bool WinDX::CleanUp() {
   // The sound buffers and the DirectSound object go too, so the audio device is closed before
   // the program ends.
+  vantor::sound::CloseOpenStreams();
   for (std::int32_t i = 0; i < soundCount; ++i) {
     if (soundBuffers[i] != nullptr) {
       soundBuffers[i]->Stop();

@@ -415,6 +415,35 @@ class WinDX {
   /// a sound that was never played or without sound.
   void StopSound(SoundX& sound);
 
+  // --- Overlapping plays and linear levels ---------------------------------------------------
+  /// Starts a new play of `sound` from its beginning, beside any plays of it already going on, and
+  /// returns the play's handle (-1 without sound or when the sound has no samples). Each play is a
+  /// voice of a fixed pool of 32 with its own level, pan and stop; when all 32 are playing, the play
+  /// that started first is stopped for the new one and the debug log says so. A play uses the
+  /// sound's samples as they were when it started, in the sound's own format, and ends by itself
+  /// at the sound's end. Plays sum in the mixer like every other sound, clamped to 16 bits once at
+  /// the end. Registers and fills the sound as `PlaySound` does (with its reports); `StopSound`
+  /// does not stop these plays (`StopVoice` does).
+  ///
+  /// \param sound the sound to play; the engine keeps a pointer to it from now on.
+  /// \param level 0 silent to 1 full, linear in amplitude (see `PlaySoundAtLevel`).
+  /// \param pan −1 full left, 0 centre, 1 full right, as for `PlaySound`; values beyond are clamped.
+  std::int32_t PlayVoice(SoundX& sound, float level, float pan);
+  /// Sets the level (0 silent to 1 full, linear) of a play `PlayVoice` started; a handle whose play
+  /// has ended or was stolen is ignored.
+  void SetVoiceLevel(std::int32_t voice, float level);
+  /// Sets the pan (−1 left to 1 right) of a play `PlayVoice` started; a stale handle is ignored.
+  void SetVoicePan(std::int32_t voice, float pan);
+  /// Stops a play `PlayVoice` started; a stale handle is ignored.
+  void StopVoice(std::int32_t voice);
+  /// True while the play of that handle is still sounding.
+  bool VoicePlaying(std::int32_t voice);
+  /// As `PlaySound(sound, resume, volume, pan)`, with a linear level in place of the volume:
+  /// 0 silent to 1 full, where 0.5 is half the amplitude (6 dB down). The level goes to the device
+  /// as 2000 × log10(level) hundredths of a decibel, so the sound's gain is the level itself; levels
+  /// below 0.00001 (100 dB down) are silence, levels above 1 are full.
+  void PlaySoundAtLevel(SoundX& sound, bool resume, float level, float pan);
+
   // --- Pacing, clock, key edges and screenshots ----------------------------------------------
 
   /// Paces the frames: from now on ViewUpdate returns on a fixed schedule of `framesPerSecond`

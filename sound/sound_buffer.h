@@ -36,6 +36,10 @@ using SoundEndHandler = void (*)(SoundX& sound);
 void SetSoundEndHandler(SoundEndHandler handler);
 void SoundEnded(SoundX& sound);
 
+// Takes every open music stream out of the mixer and closes its file; the engine's CleanUp calls
+// it before the audio device closes. The streams stay usable objects without a file.
+void CloseOpenStreams();
+
 // The device values of a volume level (0 silent to 1 full) and a pan (-1 left to 1 right).
 // Truncated toward zero; values beyond a 32-bit integer (and NaN) saturate, so that the device
 // refuses them as it refuses any value outside its range.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/sound/play_latency.h"
+#include "bench/sound/random_sources.h"
 #include "platform/audio/mixer.h"
 #include "platform/bootstrap/built_in_drivers.h"
 
@@ -21,17 +22,7 @@ namespace {
 constexpr int kVoices = 32;
 constexpr std::size_t kFrames = 44100;
 
-std::vector<std::vector<std::int16_t>> Sources() {
-  std::vector<std::vector<std::int16_t>> sources(kVoices, std::vector<std::int16_t>(kFrames * 2));
-  std::uint32_t seed = 12345;
-  for (auto& source : sources) {
-    for (auto& sample : source) {
-      seed = seed * 1664525u + 1013904223u;
-      sample = static_cast<std::int16_t>((seed >> 16) % 4001) - 2000;
-    }
-  }
-  return sources;
-}
+std::vector<std::vector<std::int16_t>> Sources() { return bench::RandomStereoSources(kVoices, kFrames); }
 
 // Both mixers apply a gain of one half: volume -602 for ours, 64 of 128 for SDL's.
 void VantorMixer(benchmark::State& state) {

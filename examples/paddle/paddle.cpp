@@ -9,7 +9,8 @@
 //
 // Every drawing kind has its part: the background tile, the bricks and the paddle are plain, the
 // ball is masked, its trail is alpha-blended and the sparks of a broken brick are additive. The
-// sprites and sounds are in assets/, made by tools/make_paddle_assets.cpp.
+// sprites and sounds are in assets/, made by tools/make_paddle_assets.cpp, and its tune (music/music.ogg,
+// streamed and looped) by tools/make-paddle-music.sh.
 //
 // PADDLE_SCRIPT=1 plays by itself for tests, at the same 60 frames a second: a fixed time step of
 // a sixtieth of a second, and keys pressed by a script that posts them to the window as the
@@ -48,6 +49,8 @@ struct Spark {
 Image tile, paddleImage, ballImage, glowImage, sparkImage;
 Image brickImages[kRows];
 SoundX bounceSound, brickSound, loseSound, startSound;
+// The tune, streamed from its OGG file and looped while a game is on.
+MusicStream music;
 
 Screen screen = Screen::Title;
 bool bricks[kRows][kColumns];
@@ -81,6 +84,16 @@ float Pan(float x) { return std::clamp(2.0f * x / kWidth - 1.0f, -1.0f, 1.0f); }
 
 void Play(SoundX& sound, float x) { Vantor.PlaySound(sound, false, 0.8f, Pan(x)); }
 
+// Bricks can break in quick succession: each break is a play of its own, so the sounds overlap
+// instead of cutting each other off. Level 0.32 is PlaySound's volume 0.8 (10 dB down) again.
+void PlayOverlapping(SoundX& sound, float x) { Vantor.PlayVoice(sound, 0.32f, Pan(x)); }
+
+void GameOver() {
+  screen = Screen::Over;
+  screensSeen += ">over";
+  music.FadeOut(1.5f);
+}
+
 void ResetWall() {
   for (auto& row : bricks) std::fill(std::begin(row), std::end(row), true);
   bricksLeft = kRows * kColumns;
@@ -105,6 +118,7 @@ void StartGame() {
   screen = Screen::Playing;
   screensSeen += ">play";
   Play(startSound, kWidth / 2.0f);
+  if (!music.IsPlaying()) music.FadeIn(1.0f);
 }
 
 void Serve() {
@@ -184,11 +198,8 @@ void HitBricks() {
   const float x = kWallLeft + column * (kBrickW + kGap) + kBrickW / 2.0f;
   const float y = kWallTop + row * (kBrickH + kGap) + kBrickH / 2.0f;
   Burst(x, y);
-  Play(brickSound, x);
-  if (bricksLeft == 0) {
-    screen = Screen::Over;
-    screensSeen += ">over";
-  }
+  PlayOverlapping(brickSound, x);
+  if (bricksLeft == 0) GameOver();
 }
 
 void MoveBall(float dt) {
@@ -214,10 +225,7 @@ void MoveBall(float dt) {
   HitBricks();
   if (ballY > kHeight + kBall) {
     Play(loseSound, ballX);
-    if (--lives == 0) {
-      screen = Screen::Over;
-      screensSeen += ">over";
-    }
+    if (--lives == 0) GameOver();
     PlaceBallOnPaddle();
   }
   // The trail keeps the ball's places a sixtieth of a second apart.
@@ -322,6 +330,11 @@ void initialize() {
   LoadSound(brickSound, "brick.wav");
   LoadSound(loseSound, "lose.wav");
   LoadSound(startSound, "start.wav");
+  // The tune lies beside the made assets, in music/: a file of sox's, not of the assets' tool.
+  if (music.Open(Asset("../music/music.ogg").c_str())) {
+    music.SetLooping(true);
+    music.SetLevel(0.35f);
+  }
   ResetWall();
   PlaceBallOnPaddle();
 }

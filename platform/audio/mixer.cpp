@@ -123,6 +123,14 @@ void Mixer::Attach(MixerVoice* voice) {
 
 void Mixer::Detach(MixerVoice* voice) { voices_.erase(std::remove(voices_.begin(), voices_.end(), voice), voices_.end()); }
 
+void Mixer::AttachStream(MixerStream* stream) {
+  if (std::find(streams_.begin(), streams_.end(), stream) == streams_.end()) streams_.push_back(stream);
+}
+
+void Mixer::DetachStream(MixerStream* stream) {
+  streams_.erase(std::remove(streams_.begin(), streams_.end(), stream), streams_.end());
+}
+
 void Mixer::Mix(std::int16_t* out, std::size_t frames) {
   std::int32_t sum[2 * kBlockFrames];
   while (frames > 0) {
@@ -131,6 +139,7 @@ void Mixer::Mix(std::int16_t* out, std::size_t frames) {
     for (MixerVoice* voice : voices_) {
       if (voice->playing) MixVoice(*voice, rate_, n, sum);
     }
+    for (MixerStream* stream : streams_) stream->MixInto(sum, n, rate_);
     for (std::size_t i = 0; i < 2 * n; ++i) out[i] = static_cast<std::int16_t>(std::clamp(sum[i], -32768, 32767));
     out += 2 * n;
     frames -= n;

@@ -41,18 +41,32 @@ struct MixerVoice {
 /// 0 the right side by −pan/100 dB. An attenuation of 100 dB or more is silence.
 void GainsFor(std::int32_t volume, std::int32_t pan, std::int32_t& left, std::int32_t& right);
 
+/// A source the mixer pulls from as it pulls from voices: a music stream that decodes as it plays.
+/// `MixInto` runs on the device's thread with the device's lock held (as every voice does), adds
+/// `frames` stereo frames on the 16-bit scale into `sum` (left, right, ...) and must never block:
+/// a source that has nothing to give adds nothing.
+class MixerStream {
+ public:
+  virtual ~MixerStream() = default;
+  virtual void MixInto(std::int32_t* sum, std::size_t frames, std::uint32_t outputRate) = 0;
+};
+
 class Mixer {
  public:
   void SetOutputRate(std::uint32_t rate) { rate_ = rate; }
   std::uint32_t OutputRate() const { return rate_; }
   void Attach(MixerVoice* voice);
   void Detach(MixerVoice* voice);
+  /// Streams are mixed after the voices, in the order they were attached.
+  void AttachStream(MixerStream* stream);
+  void DetachStream(MixerStream* stream);
   /// Writes `frames` stereo frames (left, right, left, ...) of every playing voice into `out`,
   /// advancing each voice, stopping those that reach their end.
   void Mix(std::int16_t* out, std::size_t frames);
 
  private:
   std::vector<MixerVoice*> voices_;
+  std::vector<MixerStream*> streams_;
   std::uint32_t rate_ = 44100;
 };
 

@@ -15,6 +15,9 @@
 //   showcase  the showcase writes a TIFF (SaveTiff) and a WAV into the page's file system, loads
 //           them back and draws; its start is complete
 //   expand  the pixel expansion's WebAssembly vector and two-table routines agree with its table
+//   stream  the stream page plays an OGG stream and two overlapping plays through an AudioWorklet
+//           once a key has started the sound, and the first frames the worklet received hash to
+//           what the desktop's mixer makes of the same scene at the page's rate
 //
 // Every test also requires that the page reported no error in its console.
 import { execFileSync } from "node:child_process";
@@ -147,6 +150,37 @@ async function script(browser, base, reference) {
   check(code === "0", "Escape ends the game with exit code 0", `exit code ${code}`);
 }
 
+async function stream(browser, base, reference, referenceFullScreen, streamReference) {
+  // The worklet, and the script processor it falls back to, asked for by the page's address.
+  for (const [query, expected] of [["", "worklet"], ["?vantor-audio=script-processor", "script-processor"]]) {
+    await browser.open(`${base}/tests/web/stream_game.html${query}`);
+    const started = await browser.waitForLine(/^stream started /, 30000);
+    check(started.startsWith("stream started 1 length 88200 rate 22050"), `${expected}: the page opens the OGG stream`, started);
+    const before = await browser.evaluate("window.Module && Module.vantorAudio ? Module.vantorAudio.framesMixed : -1");
+    await browser.key("down", { key: "a", code: "KeyA", keyCode: 65, text: "a" });
+    await browser.key("up", { key: "a", code: "KeyA", keyCode: 65, text: "a" });
+    const path = await browser.waitFor("Module.vantorAudio.path !== 'starting' && Module.vantorAudio.path", 10000)
+      .catch(() => "starting");
+    check(path === expected, `${expected}: the output is the one expected`, path);
+    check(before === 0, `${expected}: nothing is mixed before the first gesture`, `${before} frames`);
+    const frames = await browser.waitFor(
+      "Module.vantorAudio.received >= Module.vantorAudio.hashFrames && Module.vantorAudio.received", 20000).catch(() => 0);
+    check(frames >= 65536, `${expected}: the output receives the mixer's frames`, `${frames} frames`);
+    const page = await browser.evaluate(`({ rate: Module.vantorAudio.context.sampleRate,
+      hash: Module.vantorAudio.receivedHash.toString(16).padStart(8, "0"), frames: Module.vantorAudio.hashFrames })`);
+    const desktop = streamReference(page.rate);
+    check(desktop === `audio-hash ${page.rate} ${page.frames} ${page.hash}`,
+          `${expected}: the first frames the output received are the desktop's mix, sample for sample`,
+          `page ${page.rate} ${page.frames} ${page.hash}, desktop "${desktop}"`);
+    const later = await browser.waitFor(`Module.vantorAudio.received > ${frames} && Module.vantorAudio.received`, 5000)
+      .catch(() => frames);
+    check(later > frames, `${expected}: the stream goes on playing`, `${frames} then ${later} frames`);
+    await browser.key("down", { key: "Escape", code: "Escape", keyCode: 27 });
+    const code = await browser.waitFor("document.body.dataset.exitCode", 5000).catch(() => undefined);
+    check(code === "0", `${expected}: Escape ends the page with exit code 0`, `exit code ${code}`);
+  }
+}
+
 async function close(browser, base) {
   await browser.open(`${base}/tests/web/script_game.html`);
   await browser.waitForLine(/^frame-hash /, 30000);
@@ -231,9 +265,9 @@ async function report(browser, base) {
   check(gone, "OK closes the box");
 }
 
-const tests = { circle, script, fullscreen, focus, report, close, expand, blit, showcase };
+const tests = { circle, script, fullscreen, focus, report, close, expand, blit, showcase, stream };
 if (!tests[test] || !root) {
-  console.error("usage: page_tests.mjs circle|script|fullscreen|focus|report|close|expand|blit|showcase --root BUILD_WEB [--out DIR] [--desktop-reference CMD]");
+  console.error("usage: page_tests.mjs circle|script|fullscreen|focus|report|close|expand|blit|showcase|stream --root BUILD_WEB [--out DIR] [--desktop-reference CMD]");
   process.exit(2);
 }
 mkdirSync(out, { recursive: true });
@@ -246,11 +280,16 @@ const referenceOf = (command) => () => {
 };
 const reference = referenceOf(option("--desktop-reference"));
 const referenceFullScreen = referenceOf(option("--desktop-reference-fullscreen"));
+// The desktop's hash of the stream page's first audio frames at a rate.
+const streamReference = (rate) => {
+  const printed = execFileSync("bash", ["-c", `${option("--desktop-stream-reference")} ${rate}`], { encoding: "utf8" });
+  return printed.split("\n").find((l) => l.startsWith("audio-hash ")) ?? printed;
+};
 
 const { server, port } = await serve(root);
 const browser = await Browser.start();
 try {
-  await tests[test](browser, `http://127.0.0.1:${port}`, reference, referenceFullScreen);
+  await tests[test](browser, `http://127.0.0.1:${port}`, reference, referenceFullScreen, streamReference);
 } catch (error) {
   check(false, "the test ran to its end", error.message);
 }
