@@ -14,6 +14,8 @@
 //   blit    the drawing routines' WebAssembly vector table agrees with the plain loops
 //   showcase  the showcase writes a TIFF (SaveTiff) and a WAV into the page's file system, loads
 //           them back and draws; its start is complete
+//   text    the draw-and-measure table drawn in the page gives the desktop's lines, frame hash for
+//           frame hash, and every case draws exactly the box it measures
 //   expand  the pixel expansion's WebAssembly vector and two-table routines agree with its table
 //
 // Every test also requires that the page reported no error in its console.
@@ -231,9 +233,19 @@ async function report(browser, base) {
   check(gone, "OK closes the box");
 }
 
-const tests = { circle, script, fullscreen, focus, report, close, expand, blit, showcase };
+async function text(browser, base, reference, referenceFullScreen, referenceText) {
+  const desktop = referenceText();
+  await browser.open(`${base}/tests/web/text_check.html`);
+  const last = await browser.waitForLine(/^text check: /, 60000);
+  check(/^text check: 0 of [1-9]\d* cases differ/.test(last), "every case draws exactly the box it measures", last);
+  const lines = (await browser.lines()).filter((l) => l.startsWith("text "));
+  check(lines.length === desktop.length && lines.every((l, i) => l === desktop[i]),
+        "the browser's frames are the desktop's, case by case", `browser "${lines.join(" | ")}", desktop "${desktop.join(" | ")}"`);
+}
+
+const tests = { circle, script, fullscreen, focus, report, close, expand, blit, showcase, text };
 if (!tests[test] || !root) {
-  console.error("usage: page_tests.mjs circle|script|fullscreen|focus|report|close|expand|blit|showcase --root BUILD_WEB [--out DIR] [--desktop-reference CMD]");
+  console.error("usage: page_tests.mjs circle|script|fullscreen|focus|report|close|expand|blit|showcase|text --root BUILD_WEB [--out DIR] [--desktop-reference CMD]");
   process.exit(2);
 }
 mkdirSync(out, { recursive: true });
@@ -246,11 +258,18 @@ const referenceOf = (command) => () => {
 };
 const reference = referenceOf(option("--desktop-reference"));
 const referenceFullScreen = referenceOf(option("--desktop-reference-fullscreen"));
+// What the desktop build of the text check printed: its case lines and its summary.
+const referenceText = () => {
+  const printed = execFileSync("bash", ["-c", option("--desktop-text")], { encoding: "utf8" });
+  const lines = printed.split("\n").filter((l) => l.startsWith("text "));
+  if (!lines.some((l) => l.startsWith("text check: "))) throw new Error("the desktop text check printed no summary:\n" + printed);
+  return lines;
+};
 
 const { server, port } = await serve(root);
 const browser = await Browser.start();
 try {
-  await tests[test](browser, `http://127.0.0.1:${port}`, reference, referenceFullScreen);
+  await tests[test](browser, `http://127.0.0.1:${port}`, reference, referenceFullScreen, referenceText);
 } catch (error) {
   check(false, "the test ran to its end", error.message);
 }
