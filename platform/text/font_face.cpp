@@ -109,12 +109,19 @@ SizedFont::SizedFont(std::shared_ptr<const FontFace> face, std::int32_t pixels)
     : face_(std::move(face)), pixels_(pixels), scale_(stbtt_ScaleForMappingEmToPixels(&face_->info, float(pixels))) {
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&face_->info, &ascent, &descent, &gap);
-  ascent_ = static_cast<std::int32_t>(std::ceil(float(ascent) * scale_));
-  descent_ = static_cast<std::int32_t>(std::ceil(float(-descent) * scale_));
-  lineHeight_ = std::max<std::int32_t>(1, ascent_ + descent_ + static_cast<std::int32_t>(std::lround(float(gap) * scale_)));
+  const float bound = float(GlyphBound());
+  ascent_ = static_cast<std::int32_t>(std::clamp(std::ceil(float(ascent) * scale_), -bound, bound));
+  descent_ = static_cast<std::int32_t>(std::clamp(std::ceil(float(-descent) * scale_), -bound, bound));
+  const auto lineGap = static_cast<std::int32_t>(std::clamp(std::round(float(gap) * scale_), -bound, bound));
+  lineHeight_ = std::max<std::int32_t>(1, ascent_ + descent_ + lineGap);
 }
 
 SizedFont::~SizedFont() = default;
+
+std::int32_t SizedFont::Bounded64(float pixels) const {
+  const float bound = float(GlyphBound());
+  return static_cast<std::int32_t>(std::lround(std::clamp(pixels, -bound, bound) * 64.0f));
+}
 
 GlyphImage SizedFont::Render(char32_t codePoint) const {
   const stbtt_fontinfo& info = face_->info;
@@ -124,7 +131,7 @@ GlyphImage SizedFont::Render(char32_t codePoint) const {
   glyph.index = static_cast<std::uint32_t>(index);
   int advance = 0, bearing = 0;
   stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
-  glyph.advance64 = static_cast<std::int32_t>(std::lround(float(advance) * scale_ * 64.0f));
+  glyph.advance64 = Bounded64(float(advance) * scale_);
 
   stbtt_vertex* vertices = nullptr;
   const int count = stbtt_GetGlyphShape(&info, index, &vertices);
@@ -147,7 +154,7 @@ GlyphImage SizedFont::Render(char32_t codePoint) const {
   const int y1 = static_cast<int>(std::ceil(float(-minY) * scale_));
   const int width = x1 - x0, height = y1 - y0;
   // A glyph far larger than its em square is damage, not a design; it is left blank.
-  const int bound = 4 * pixels_ + 16;
+  const int bound = GlyphBound();
   if (width <= 0 || height <= 0 || width > bound || height > bound) {
     stbtt_FreeShape(&info, vertices);
     return glyph;
@@ -198,7 +205,7 @@ const GlyphImage& SizedFont::Glyph(char32_t codePoint) {
 std::int32_t SizedFont::Kerning64(std::uint32_t left, std::uint32_t right) const {
   if (face_->info.kern == 0) return 0;
   const int units = stbtt_GetGlyphKernAdvance(&face_->info, static_cast<int>(left), static_cast<int>(right));
-  return static_cast<std::int32_t>(std::lround(float(units) * scale_ * 64.0f));
+  return Bounded64(float(units) * scale_);
 }
 
 void SizedFont::ForgetGlyphsIfLarge() {

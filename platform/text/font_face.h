@@ -66,8 +66,13 @@ class SizedFont {
   void ForgetGlyphsIfLarge();
   std::size_t CachedGlyphs() const { return glyphs_.size(); }
 
+  // The most a glyph's ink, advance or kerning, and a line's ascent, descent or gap may measure,
+  // in pixels: far more than any real font's, and what a damaged one is held to.
+  std::int32_t GlyphBound() const { return 4 * pixels_ + 16; }
+
  private:
   GlyphImage Render(char32_t codePoint) const;
+  std::int32_t Bounded64(float pixels) const;  // in 1/64 pixel, held to the bound
 
   std::shared_ptr<const FontFace> face_;
   std::int32_t pixels_;

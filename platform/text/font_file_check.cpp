@@ -3,6 +3,8 @@
 // the file; sums are taken in 64 bits so no offset can wrap around.
 #include "platform/text/font_file_check.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -13,6 +15,9 @@ namespace {
 // stay far below it, and it bounds the work and memory one glyph can ask for.
 constexpr std::uint64_t kMaxGlyphPoints = 1u << 16;
 constexpr int kMaxComponentDepth = 16;
+// Outline coordinates are kept in 16 bits; a part placed further out is refused (with a margin
+// for the rasteriser's single-precision arithmetic).
+constexpr double kMaxExtent = 32000;
 
 struct Table {
   std::uint64_t offset = 0, length = 0;
@@ -118,12 +123,13 @@ struct Glyphs {
   std::uint64_t glyf;
   std::vector<std::uint64_t> starts;  // numGlyphs + 1 offsets into glyf
   std::vector<std::uint64_t> points;  // outline points with components, once known
+  std::vector<double> extent;         // largest coordinate, either sign, once known
   std::vector<std::uint8_t> state;    // 0 unseen, 1 being walked, 2 done
   std::uint32_t count;
 };
 
 bool CheckSimpleGlyph(const Reader& r, std::uint64_t at, std::uint64_t end, std::int32_t contours, std::uint64_t& pointCount,
-                      std::string& why) {
+                      double& extent, std::string& why) {
   const std::uint64_t endPoints = at + 10;
   if (endPoints + 2ull * contours + 2 > end) return Fail(why, "a glyph outline is cut short");
   std::uint32_t last = 0;
@@ -149,14 +155,24 @@ bool CheckSimpleGlyph(const Reader& r, std::uint64_t at, std::uint64_t end, std:
     }
     flags[i] = flag;
   }
+  // The coordinates, as the rasteriser adds them up (each kept to 16 bits), for the outline's extent.
+  extent = 0;
   for (const std::uint8_t shortBit : {std::uint8_t{2}, std::uint8_t{4}}) {
     const std::uint8_t sameBit = static_cast<std::uint8_t>(shortBit << 3);
+    std::int32_t value = 0;
     for (std::uint32_t i = 0; i < n; ++i) {
       if ((flags[i] & shortBit) != 0) {
+        if (p + 1 > end) return Fail(why, "a glyph outline is cut short");
+        const std::int32_t delta = r.U8(p);
+        value += (flags[i] & sameBit) != 0 ? delta : -delta;
         p += 1;
       } else if ((flags[i] & sameBit) == 0) {
+        if (p + 2 > end) return Fail(why, "a glyph outline is cut short");
+        value += r.S16(p);
         p += 2;
       }
+      value = static_cast<std::int16_t>(value);
+      extent = std::max<double>(extent, value < 0 ? -value : value);
     }
   }
   if (p > end) return Fail(why, "a glyph outline is cut short");
@@ -171,27 +187,46 @@ bool CheckSimpleGlyph(const Reader& r, std::uint64_t at, std::uint64_t end, std:
 bool CheckGlyph(Glyphs& g, std::uint32_t index, int depth, std::string& why);
 
 bool CheckCompositeGlyph(Glyphs& g, std::uint64_t at, std::uint64_t end, int depth, std::uint64_t& pointCount,
-                         std::string& why) {
+                         double& extent, std::string& why) {
   std::uint64_t p = at + 10;
   pointCount = 0;
+  extent = 0;
   for (bool more = true; more;) {
     if (p + 4 > end) return Fail(why, "a composite glyph is cut short");
     const std::uint32_t flags = g.r.U16(p), component = g.r.U16(p + 2);
     p += 4;
     if ((flags & 2) == 0) return Fail(why, "a composite glyph places a part by its points, which is not read");
-    p += (flags & 1) != 0 ? 4 : 2;
-    if ((flags & 8) != 0) {
-      p += 2;
-    } else if ((flags & 64) != 0) {
-      p += 4;
-    } else if ((flags & 128) != 0) {
-      p += 8;
+    const std::uint64_t argBytes = (flags & 1) != 0 ? 4 : 2;
+    const std::uint64_t scaleBytes = (flags & 8) != 0 ? 2 : (flags & 64) != 0 ? 4 : (flags & 128) != 0 ? 8 : 0;
+    if (p + argBytes + scaleBytes > end) return Fail(why, "a composite glyph is cut short");
+    double dx = 0, dy = 0;
+    if (argBytes == 4) {
+      dx = g.r.S16(p), dy = g.r.S16(p + 2);
+    } else {
+      dx = static_cast<std::int8_t>(g.r.U8(p)), dy = static_cast<std::int8_t>(g.r.U8(p + 1));
     }
-    if (p > end) return Fail(why, "a composite glyph is cut short");
+    p += argBytes;
+    // The part's matrix, entries in 2.14 fixed point.
+    const auto entry = [&](std::uint64_t k) { return g.r.S16(p + 2 * k) / 16384.0; };
+    double a = 1, b = 0, c = 0, d = 1;
+    if (scaleBytes == 2) {
+      a = d = entry(0);
+    } else if (scaleBytes == 4) {
+      a = entry(0), d = entry(1);
+    } else if (scaleBytes == 8) {
+      a = entry(0), b = entry(1), c = entry(2), d = entry(3);
+    }
+    p += scaleBytes;
     if (component >= g.count) return Fail(why, "a composite glyph names a glyph it does not have");
     if (!CheckGlyph(g, component, depth + 1, why)) return false;
     pointCount += g.points[component];
     if (pointCount > kMaxGlyphPoints) return Fail(why, "a glyph has too many points");
+    // Where the part's points land, scaled as the rasteriser scales them: each must still fit
+    // the 16 bits it is kept in.
+    const double m = std::sqrt(a * a + b * b), n = std::sqrt(c * c + d * d), e = g.extent[component];
+    extent = std::max({extent, m * ((std::fabs(a) + std::fabs(c)) * e + std::fabs(dx)),
+                       n * ((std::fabs(b) + std::fabs(d)) * e + std::fabs(dy))});
+    if (extent > kMaxExtent) return Fail(why, "a composite glyph places a part outside the coordinate range");
     more = (flags & 32) != 0;
   }
   return true;
@@ -203,14 +238,16 @@ bool CheckGlyph(Glyphs& g, std::uint32_t index, int depth, std::string& why) {
   g.state[index] = 1;
   const std::uint64_t at = g.glyf + g.starts[index], end = g.glyf + g.starts[index + 1];
   std::uint64_t points = 0;
+  double extent = 0;
   if (end > at) {
     if (end - at < 10) return Fail(why, "a glyph outline is cut short");
     const std::int32_t contours = g.r.S16(at);
-    if (contours > 0 && !CheckSimpleGlyph(g.r, at, end, contours, points, why)) return false;
-    if (contours < 0 && !CheckCompositeGlyph(g, at, end, depth, points, why)) return false;
+    if (contours > 0 && !CheckSimpleGlyph(g.r, at, end, contours, points, extent, why)) return false;
+    if (contours < 0 && !CheckCompositeGlyph(g, at, end, depth, points, extent, why)) return false;
     if (points > kMaxGlyphPoints) return Fail(why, "a glyph has too many points");
   }
   g.points[index] = points;
+  g.extent[index] = extent;
   g.state[index] = 2;
   return true;
 }
@@ -220,7 +257,7 @@ bool CheckOutlines(const Reader& r, const Table& loca, const Table& glyf, std::u
   const std::uint64_t entry = locaFormat == 0 ? 2 : 4;
   if (loca.length < entry * (count + 1ull)) return Fail(why, "its glyph locations are cut short");
   Glyphs g{r, glyf.offset, std::vector<std::uint64_t>(count + 1ull), std::vector<std::uint64_t>(count, 0),
-           std::vector<std::uint8_t>(count, 0), count};
+           std::vector<double>(count, 0), std::vector<std::uint8_t>(count, 0), count};
   for (std::uint32_t i = 0; i <= count; ++i) {
     g.starts[i] = locaFormat == 0 ? 2ull * r.U16(loca.offset + 2ull * i) : r.U32(loca.offset + 4ull * i);
     if (i > 0 && g.starts[i] < g.starts[i - 1]) return Fail(why, "its glyph locations are out of order");

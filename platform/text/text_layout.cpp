@@ -17,7 +17,12 @@ struct Item {
   bool lineBreak;
 };
 
-std::int32_t Round64(std::int64_t value) { return static_cast<std::int32_t>((value + 32) >> 6); }
+// Places are held to half a billion pixels either way, so that a string of any length in any font
+// keeps its arithmetic in range.
+constexpr std::int64_t kFarthest = 1 << 29;
+
+std::int32_t Clamped(std::int64_t value) { return static_cast<std::int32_t>(std::clamp(value, -kFarthest, kFarthest)); }
+std::int32_t Round64(std::int64_t value) { return Clamped((value + 32) >> 6); }
 
 std::vector<Item> Decode(SizedFont& font, std::string_view text) {
   std::vector<Item> items;
@@ -96,7 +101,7 @@ void LayOutText(SizedFont& font, std::string_view text, std::int32_t boxWidth, L
   layout = {};
   const std::vector<Item> items = Decode(font, text);
   if (carets != nullptr) carets->assign(items.size() + 1, 0);
-  std::int32_t lineTop = 0;
+  std::int64_t lineTop = 0;
   bool firstInk = true;
   std::size_t paragraph = 0;
   while (true) {
@@ -114,13 +119,14 @@ void LayOutText(SizedFont& font, std::string_view text, std::int32_t boxWidth, L
         any = true;
       }
       const std::int32_t width = Round64(pen);
-      std::int32_t lineX = 0;
-      if (boxWidth > 0 && alignment == LineAlignment::centre) lineX = (boxWidth - width) >> 1;
-      if (boxWidth > 0 && alignment == LineAlignment::right) lineX = boxWidth - width;
+      std::int64_t offset = 0;
+      if (boxWidth > 0 && alignment == LineAlignment::centre) offset = (std::int64_t{boxWidth} - width) >> 1;
+      if (boxWidth > 0 && alignment == LineAlignment::right) offset = std::int64_t{boxWidth} - width;
+      const std::int32_t lineX = Clamped(offset);
       layout.width = std::max(layout.width, width);
       pen = 0;
       any = false;
-      const std::int32_t baseline = lineTop + font.Ascent();
+      const std::int32_t baseline = Clamped(lineTop + font.Ascent());
       for (std::size_t i = start; i < lineEnd; ++i) {
         const Item& item = items[i];
         if (item.glyph == nullptr) {
@@ -152,7 +158,7 @@ void LayOutText(SizedFont& font, std::string_view text, std::int32_t boxWidth, L
       // The spaces at a wrap stand at the line's end, as does the line break.
       if (carets != nullptr) {
         for (std::size_t i = lineEnd; i < next; ++i) (*carets)[i] = lineX + width;
-        if (next == paragraphEnd && paragraphEnd <= items.size()) (*carets)[paragraphEnd] = lineX + width;
+        if (next == paragraphEnd) (*carets)[paragraphEnd] = lineX + width;
       }
       ++layout.lines;
       lineTop += font.LineHeight();
@@ -162,7 +168,7 @@ void LayOutText(SizedFont& font, std::string_view text, std::int32_t boxWidth, L
     if (paragraphEnd >= items.size()) break;
     paragraph = paragraphEnd + 1;
   }
-  layout.height = (layout.lines - 1) * font.LineHeight() + font.Ascent() + font.Descent();
+  layout.height = Clamped(static_cast<std::int64_t>(layout.lines - 1) * font.LineHeight() + font.Ascent() + font.Descent());
 }
 
 }  // namespace vantor::platform
