@@ -60,6 +60,7 @@ class Font {
 
   /// An empty font: draws nothing and measures 0 until one is loaded.
   Font();
+  /// Lets go of the font's share of its file and glyphs.
   ~Font();
   /// Copies share the file, the size and the glyphs.
   Font(const Font& other);
@@ -97,7 +98,8 @@ class Font {
 
   /// The size of `text` drawn by `DrawString`: lines broken only at its line breaks.
   TextMetrics Measure(const char* text) const;
-  /// The size of `text` drawn by `DrawStringBox` in a box `boxWidth` pixels wide with `align`.
+  /// The size of `text` drawn by `DrawStringBox` in a box `boxWidth` pixels wide with `align`
+  /// (a width of 0 or less wraps nothing and aligns every line left).
   TextMetrics MeasureBox(const char* text, std::int32_t boxWidth, TextAlign align = TextAlign::Left) const;
   /// For a caret: the x, from the draw point, where the pen stands before the character at
   /// `index` (counted in characters, an ill-formed part of the UTF-8 counting as one) on its
