@@ -1,4 +1,4 @@
-// Blending kept glyph coverage into 16-bit pixels, field by field in the view's layout.
+// Blending kept glyph coverage into 16-bit pixels in the view's layout, all three fields at once.
 #include "engine/text_draw_internal.h"
 
 #include <algorithm>
@@ -6,19 +6,36 @@
 namespace vantor::detail {
 namespace {
 
-struct Field {
-  std::uint32_t mask, shift, value;  // value: the colour's field, unshifted
+// The three fields of a 16-bit pixel, each in a 16-bit lane of a 64-bit word (red in the top
+// lane), so that one multiply-add blends all three and one division by 255 rounds them all.
+struct Lanes {
+  std::uint32_t redMask, greenMask, blueMask;
+  std::uint32_t redShift, greenShift, blueShift;
+
+  std::uint64_t Split(std::uint32_t p) const {
+    return static_cast<std::uint64_t>((p & redMask) >> redShift) << 32 |
+           static_cast<std::uint64_t>((p & greenMask) >> greenShift) << 16 | ((p & blueMask) >> blueShift);
+  }
+  std::uint32_t Join(std::uint64_t v) const {
+    return (static_cast<std::uint32_t>(v >> 32) & 0xFFFF) << redShift |
+           (static_cast<std::uint32_t>(v >> 16) & 0xFFFF) << greenShift | (static_cast<std::uint32_t>(v) & 0xFFFF) << blueShift;
+  }
 };
 
-Field FieldOf(std::int32_t component, std::int32_t mask, std::int32_t shift, std::int32_t bits) {
-  const std::uint32_t c = static_cast<std::uint32_t>(component) & 0xFF;
-  const std::uint32_t value = bits > 0 && bits <= 8 ? c >> (8 - bits) : 0;
-  return {static_cast<std::uint32_t>(mask), static_cast<std::uint32_t>(shift), value};
+constexpr std::uint64_t kOnes = 0x0000000100010001ull;
+constexpr std::uint64_t kLowBytes = 0x000000FF00FF00FFull;
+
+// Each lane's (colour × alpha + frame × (255 − alpha) + 127) / 255: the nearest field value.
+// Every lane stays below 2^14 before the division, so no lane spills into the next, and
+// x / 255 is (x + 1 + x / 256) / 256 for every such x.
+inline std::uint64_t Blend(std::uint64_t colour, std::uint64_t frame, std::uint32_t alpha) {
+  const std::uint64_t x = colour * alpha + frame * (255 - alpha) + 127 * kOnes;
+  return ((x + kOnes + ((x >> 8) & kLowBytes)) >> 8) & kLowBytes;
 }
 
-inline std::uint32_t Mix(std::uint32_t pixel, const Field& f, std::uint32_t alpha) {
-  const std::uint32_t d = (pixel & f.mask) >> f.shift;
-  return ((f.value * alpha + d * (255 - alpha) + 127) / 255) << f.shift;
+std::uint32_t FieldValue(std::int32_t component, std::int32_t bits) {
+  const std::uint32_t c = static_cast<std::uint32_t>(component) & 0xFF;
+  return bits > 0 && bits <= 8 ? c >> (8 - bits) : 0;
 }
 
 }  // namespace
@@ -29,10 +46,14 @@ void BlendLayout(const FrameView& view, const vantor::platform::TextLayout& layo
   const std::uint32_t strength = static_cast<std::uint32_t>(std::clamp(opacity, 0, 255));
   if (strength == 0) return;
   const PixelFormat& f = view.format;
-  const Field r = FieldOf(red, f.redMask, f.redShift, f.redBits);
-  const Field g = FieldOf(green, f.greenMask, f.greenShift, f.greenBits);
-  const Field b = FieldOf(blue, f.blueMask, f.blueShift, f.blueBits);
+  const Lanes lanes{static_cast<std::uint32_t>(f.redMask),    static_cast<std::uint32_t>(f.greenMask),
+                    static_cast<std::uint32_t>(f.blueMask),   static_cast<std::uint32_t>(f.redShift),
+                    static_cast<std::uint32_t>(f.greenShift), static_cast<std::uint32_t>(f.blueShift)};
+  const std::uint64_t colour = static_cast<std::uint64_t>(FieldValue(red, f.redBits)) << 32 |
+                               static_cast<std::uint64_t>(FieldValue(green, f.greenBits)) << 16 |
+                               FieldValue(blue, f.blueBits);
   const std::uint32_t keep = ~static_cast<std::uint32_t>(f.redMask | f.greenMask | f.blueMask) & 0xFFFF;
+  const std::uint32_t solid = lanes.Join(colour);
   // What may be written: the clip rectangle within the frame (rows of `pitch` bytes).
   const std::int64_t columns = std::min<std::int64_t>(view.width, view.pitch / 2);
   const std::int64_t clipLeft = std::max<std::int64_t>(view.clip.left, 0);
@@ -48,12 +69,15 @@ void BlendLayout(const FrameView& view, const vantor::platform::TextLayout& layo
     for (std::int64_t row = y0; row < y1; ++row) {
       auto* pixels = reinterpret_cast<std::uint16_t*>(base + row * view.pitch);
       const std::uint8_t* coverage = glyph.coverage.data() + (row - top) * glyph.width - left;
+      // Pixels without coverage are skipped and covered ones at full strength take the colour,
+      // which leaves the arithmetic to a glyph's edges.
       for (std::int64_t col = x0; col < x1; ++col) {
         const std::uint32_t c = coverage[col];
         if (c == 0) continue;
-        const std::uint32_t alpha = strength == 255 ? c : (c * strength + 127) / 255;
         const std::uint32_t p = pixels[col];
-        pixels[col] = static_cast<std::uint16_t>((p & keep) | Mix(p, r, alpha) | Mix(p, g, alpha) | Mix(p, b, alpha));
+        const std::uint32_t alpha = strength == 255 ? c : (c * strength + 127) / 255;
+        const std::uint32_t mixed = alpha == 255 ? solid : lanes.Join(Blend(colour, lanes.Split(p), alpha));
+        pixels[col] = static_cast<std::uint16_t>((p & keep) | mixed);
       }
     }
   }
