@@ -1,6 +1,8 @@
 // Blending kept glyph coverage into 16-bit pixels in the view's layout, all three fields at once.
 #include "engine/text_draw_internal.h"
 
+#include "engine/text_blend_rows_internal.h"
+
 #include <algorithm>
 
 namespace vantor::detail {
@@ -38,6 +40,58 @@ std::uint32_t FieldValue(std::int32_t component, std::int32_t bits) {
   return bits > 0 && bits <= 8 ? c >> (8 - bits) : 0;
 }
 
+// What may be written: the clip rectangle within the frame, right and bottom exclusive.
+struct Area {
+  std::int64_t left, top, right, bottom;
+};
+
+// Each glyph's visible rows, one call of the row loop each.
+void BlendRows(CoverageRow blendRow, const FrameView& view, const vantor::platform::TextLayout& layout, std::int32_t x,
+               std::int32_t y, const Area& area, const CoverageColour& colour) {
+  auto* base = reinterpret_cast<std::uint8_t*>(view.pixels);
+  for (const vantor::platform::PlacedGlyph& placed : layout.glyphs) {
+    const vantor::platform::GlyphImage& glyph = *placed.glyph;
+    const std::int64_t left = static_cast<std::int64_t>(x) + placed.x, top = static_cast<std::int64_t>(y) + placed.y;
+    const std::int64_t x0 = std::max(left, area.left), x1 = std::min(left + glyph.width, area.right);
+    const std::int64_t y0 = std::max(top, area.top), y1 = std::min(top + glyph.height, area.bottom);
+    if (x0 >= x1) continue;
+    for (std::int64_t row = y0; row < y1; ++row) {
+      auto* pixels = reinterpret_cast<std::uint16_t*>(base + row * view.pitch);
+      const std::uint8_t* coverage = glyph.coverage.data() + (row - top) * glyph.width - left;
+      blendRow(pixels + x0, coverage + x0, static_cast<std::size_t>(x1 - x0), colour);
+    }
+  }
+}
+
+// Any other layout, its fields found from its masks.
+template <typename L>
+void BlendGlyphs(const L& lanes, const FrameView& view, const vantor::platform::TextLayout& layout, std::int32_t x,
+                 std::int32_t y, const Area& area, std::uint64_t colour, std::uint32_t solid, std::uint32_t keep,
+                 std::uint32_t strength) {
+  const std::int64_t clipLeft = area.left, clipTop = area.top, clipRight = area.right, clipBottom = area.bottom;
+  auto* base = reinterpret_cast<std::uint8_t*>(view.pixels);
+  for (const vantor::platform::PlacedGlyph& placed : layout.glyphs) {
+    const vantor::platform::GlyphImage& glyph = *placed.glyph;
+    const std::int64_t left = static_cast<std::int64_t>(x) + placed.x, top = static_cast<std::int64_t>(y) + placed.y;
+    const std::int64_t x0 = std::max(left, clipLeft), x1 = std::min(left + glyph.width, clipRight);
+    const std::int64_t y0 = std::max(top, clipTop), y1 = std::min(top + glyph.height, clipBottom);
+    for (std::int64_t row = y0; row < y1; ++row) {
+      auto* pixels = reinterpret_cast<std::uint16_t*>(base + row * view.pitch);
+      const std::uint8_t* coverage = glyph.coverage.data() + (row - top) * glyph.width - left;
+      // Pixels without coverage are skipped and covered ones at full strength take the colour,
+      // which leaves the arithmetic to a glyph's edges.
+      for (std::int64_t col = x0; col < x1; ++col) {
+        const std::uint32_t c = coverage[col];
+        if (c == 0) continue;
+        const std::uint32_t p = pixels[col];
+        const std::uint32_t alpha = strength == 255 ? c : (c * strength + 127) / 255;
+        const std::uint32_t mixed = alpha == 255 ? solid : lanes.Join(Blend(colour, lanes.Split(p), alpha));
+        pixels[col] = static_cast<std::uint16_t>((p & keep) | mixed);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void BlendLayout(const FrameView& view, const vantor::platform::TextLayout& layout, std::int32_t x, std::int32_t y,
@@ -60,26 +114,18 @@ void BlendLayout(const FrameView& view, const vantor::platform::TextLayout& layo
   const std::int64_t clipTop = std::max<std::int64_t>(view.clip.top, 0);
   const std::int64_t clipRight = std::min<std::int64_t>(static_cast<std::int64_t>(view.clip.right) + 1, columns);
   const std::int64_t clipBottom = std::min<std::int64_t>(static_cast<std::int64_t>(view.clip.bottom) + 1, view.height);
-  auto* base = reinterpret_cast<std::uint8_t*>(view.pixels);
-  for (const vantor::platform::PlacedGlyph& placed : layout.glyphs) {
-    const vantor::platform::GlyphImage& glyph = *placed.glyph;
-    const std::int64_t left = static_cast<std::int64_t>(x) + placed.x, top = static_cast<std::int64_t>(y) + placed.y;
-    const std::int64_t x0 = std::max(left, clipLeft), x1 = std::min(left + glyph.width, clipRight);
-    const std::int64_t y0 = std::max(top, clipTop), y1 = std::min(top + glyph.height, clipBottom);
-    for (std::int64_t row = y0; row < y1; ++row) {
-      auto* pixels = reinterpret_cast<std::uint16_t*>(base + row * view.pitch);
-      const std::uint8_t* coverage = glyph.coverage.data() + (row - top) * glyph.width - left;
-      // Pixels without coverage are skipped and covered ones at full strength take the colour,
-      // which leaves the arithmetic to a glyph's edges.
-      for (std::int64_t col = x0; col < x1; ++col) {
-        const std::uint32_t c = coverage[col];
-        if (c == 0) continue;
-        const std::uint32_t p = pixels[col];
-        const std::uint32_t alpha = strength == 255 ? c : (c * strength + 127) / 255;
-        const std::uint32_t mixed = alpha == 255 ? solid : lanes.Join(Blend(colour, lanes.Split(p), alpha));
-        pixels[col] = static_cast<std::uint16_t>((p & keep) | mixed);
-      }
-    }
+  const Area area{clipLeft, clipTop, clipRight, clipBottom};
+  const bool is565 = f.redMask == 0xF800 && f.greenMask == 0x07E0 && f.blueMask == 0x001F;
+  const bool is555 = f.redMask == 0x7C00 && f.greenMask == 0x03E0 && f.blueMask == 0x001F;
+  if (is565 || is555) {
+    // The display's own layouts go through the row loops, in vectors where there are any.
+    static const CoverageRow vector = VectorCoverageRow();
+    const CoverageRow row = vector != nullptr ? vector : PlainCoverageRow;
+    const CoverageColour c{static_cast<std::uint16_t>(colour >> 32), static_cast<std::uint16_t>(colour >> 16 & 0xFFFF),
+                           static_cast<std::uint16_t>(colour & 0xFFFF), static_cast<std::uint16_t>(strength), is555};
+    BlendRows(row, view, layout, x, y, area, c);
+  } else {
+    BlendGlyphs(lanes, view, layout, x, y, area, colour, solid, keep, strength);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/text_blend_rows_internal.h"
 #include "engine/text_draw_internal.h"
 #include "platform/text/font_face.h"
 #include "platform/text/text_layout.h"
@@ -112,6 +113,38 @@ TEST(TextBlend, AViewWithoutPixelsOrOutsideTheFrameIsLeftAlone) {
     }
   }
   EXPECT_GT(changed, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The vector row loop against the plain one, on random rows of every length up to a few vectors.
+TEST(TextBlend, TheVectorRowsGiveThePlainRowsPixels) {
+  const vantor::detail::CoverageRow vector = vantor::detail::VectorCoverageRow();
+  if (vector == nullptr) GTEST_SKIP() << "this build or processor has no vector rows";
+  std::mt19937 random(99);
+  int cases = 0;
+  for (const bool layout555 : {false, true}) {
+    for (std::size_t count = 0; count <= 40; ++count) {
+      for (int trial = 0; trial < 30; ++trial, ++cases) {
+        std::vector<std::uint16_t> pixels(count + 2);
+        std::vector<std::uint8_t> coverage(count + 2);
+        for (auto& p : pixels) p = static_cast<std::uint16_t>(random());
+        for (auto& c : coverage) c = random() % 4 == 0 ? 0 : random() % 3 == 0 ? 255 : static_cast<std::uint8_t>(random());
+        const std::uint16_t top = layout555 ? 31 : 63;
+        const vantor::detail::CoverageColour colour{static_cast<std::uint16_t>(random() % 32),
+                                                    static_cast<std::uint16_t>(random() % (top + 1)),
+                                                    static_cast<std::uint16_t>(random() % 32),
+                                                    static_cast<std::uint16_t>(trial % 5 == 0 ? 255 : random() % 256), layout555};
+        std::vector<std::uint16_t> byVector = pixels;
+        vantor::detail::PlainCoverageRow(pixels.data() + 1, coverage.data() + 1, count, colour);
+        vector(byVector.data() + 1, coverage.data() + 1, count, colour);
+        ASSERT_EQ(pixels, byVector) << "count " << count << ", 555 " << layout555;
+      }
+    }
+  }
+  EXPECT_EQ(cases, 2 * 41 * 30);
 }
 
 }  // namespace
