@@ -2,15 +2,17 @@
 // unassociated alpha sample, transparent (alpha 0) all around the ball, so that preparing it for
 // masked drawing turns the surround into holes.
 //
-// The file is written by hand rather than through the library's own TIFF writer because that one
-// saves no alpha sample. It is little-endian, uncompressed, one strip, and every value is computed
-// from integers and a fixed formula, so running the tool again gives the same bytes.
+// The file is written by the asset tools' own writer (tools/rgba_tiff.h) rather than the library's
+// TIFF writer, which saves no alpha sample. Every value is computed from integers and a fixed
+// formula, so running the tool again gives the same bytes.
 //
 //   make_circle_tif OUTPUT.tif
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
+
+#include "tools/rgba_tiff.h"
 
 namespace {
 
@@ -56,64 +58,6 @@ std::vector<std::uint8_t> BallPixels() {
   return rgba;
 }
 
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  out.push_back(static_cast<std::uint8_t>(v));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
-
-constexpr std::uint16_t kShort = 3, kLong = 4;
-
-// One directory entry; a SHORT value sits in the first two bytes of the value field.
-void Entry(std::vector<std::uint8_t>& out, std::uint16_t tag, std::uint16_t type, std::uint32_t count,
-           std::uint32_t value) {
-  Put16(out, tag);
-  Put16(out, type);
-  Put32(out, count);
-  if (type == kShort && count == 1) {
-    Put16(out, value);
-    Put16(out, 0);
-  } else {
-    Put32(out, value);
-  }
-}
-
-std::vector<std::uint8_t> TiffFile(const std::vector<std::uint8_t>& rgba) {
-  constexpr std::uint32_t kEntries = 11;
-  constexpr std::uint32_t kDirectory = 8;
-  constexpr std::uint32_t kBitsArray = kDirectory + 2 + kEntries * 12 + 4;
-  constexpr std::uint32_t kStrip = kBitsArray + kSamples * 2;
-  const auto stripBytes = static_cast<std::uint32_t>(rgba.size());
-
-  std::vector<std::uint8_t> out;
-  out.push_back('I');
-  out.push_back('I');
-  Put16(out, 42);
-  Put32(out, kDirectory);
-
-  Put16(out, kEntries);
-  Entry(out, 256, kShort, 1, kSize);        // ImageWidth
-  Entry(out, 257, kShort, 1, kSize);        // ImageLength
-  Entry(out, 258, kShort, kSamples, kBitsArray);  // BitsPerSample: 8, 8, 8, 8
-  Entry(out, 259, kShort, 1, 1);            // Compression: none
-  Entry(out, 262, kShort, 1, 2);            // PhotometricInterpretation: RGB
-  Entry(out, 273, kLong, 1, kStrip);        // StripOffsets
-  Entry(out, 277, kShort, 1, kSamples);     // SamplesPerPixel
-  Entry(out, 278, kShort, 1, kSize);        // RowsPerStrip: the whole image in one strip
-  Entry(out, 279, kLong, 1, stripBytes);    // StripByteCounts
-  Entry(out, 284, kShort, 1, 1);            // PlanarConfiguration: samples interleaved
-  Entry(out, 338, kShort, 1, 2);            // ExtraSamples: unassociated alpha
-  Put32(out, 0);                            // no further directory
-
-  for (int i = 0; i < kSamples; ++i) Put16(out, 8);
-  out.insert(out.end(), rgba.begin(), rgba.end());
-  return out;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -121,7 +65,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s OUTPUT.tif\n", argv[0]);
     return 2;
   }
-  const std::vector<std::uint8_t> file = TiffFile(BallPixels());
+  const std::vector<std::uint8_t> file = vantor::tools::RgbaTiff(kSize, kSize, BallPixels());
   std::FILE* out = std::fopen(argv[1], "wb");
   if (out == nullptr) {
     std::perror(argv[1]);

@@ -2,8 +2,8 @@
 // RGB with an unassociated alpha sample, and 16-bit mono WAV sounds. Everything is computed from
 // integers and fixed formulas, so running the tool again gives the same bytes.
 //
-// The images are written by hand rather than through the library's TIFF writer because that one
-// saves no alpha sample, and the ball, the glow and the sparks need theirs.
+// The images are written by the asset tools' own writer (tools/rgba_tiff.h) rather than the
+// library's TIFF writer, which saves no alpha sample: the ball, the glow and the sparks need theirs.
 //
 //   make_paddle_assets OUTPUT_DIR
 #include <algorithm>
@@ -13,6 +13,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "tools/rgba_tiff.h"
 
 namespace {
 
@@ -24,32 +26,10 @@ using Painter = std::function<Rgba(double x, double y)>;  // x, y from 0 to 1 ac
 
 std::uint8_t Byte(double v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
 
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  out.push_back(static_cast<std::uint8_t>(v));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
+using vantor::tools::PutLittle16;
+using vantor::tools::PutLittle32;
 
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
-
-constexpr std::uint16_t kShort = 3, kLong = 4;
-
-void Entry(std::vector<std::uint8_t>& out, std::uint16_t tag, std::uint16_t type, std::uint32_t count,
-           std::uint32_t value) {
-  Put16(out, tag);
-  Put16(out, type);
-  Put32(out, count);
-  if (type == kShort && count == 1) {
-    Put16(out, value);
-    Put16(out, 0);
-  } else {
-    Put32(out, value);
-  }
-}
-
-// An uncompressed little-endian TIFF of one strip: red, green, blue and alpha, 8 bits each.
+// The image `paint` gives, as the asset tools' TIFF: red, green, blue and alpha, 8 bits each.
 std::vector<std::uint8_t> Tiff(int width, int height, const Painter& paint) {
   std::vector<std::uint8_t> rgba;
   for (int y = 0; y < height; ++y) {
@@ -63,28 +43,7 @@ std::vector<std::uint8_t> Tiff(int width, int height, const Painter& paint) {
       rgba.push_back(Byte(p.a));
     }
   }
-  constexpr std::uint32_t kEntries = 11, kDirectory = 8;
-  constexpr std::uint32_t kBitsArray = kDirectory + 2 + kEntries * 12 + 4;
-  constexpr std::uint32_t kStrip = kBitsArray + 4 * 2;
-  std::vector<std::uint8_t> out = {'I', 'I'};
-  Put16(out, 42);
-  Put32(out, kDirectory);
-  Put16(out, kEntries);
-  Entry(out, 256, kShort, 1, width);
-  Entry(out, 257, kShort, 1, height);
-  Entry(out, 258, kShort, 4, kBitsArray);  // BitsPerSample: 8, 8, 8, 8
-  Entry(out, 259, kShort, 1, 1);           // no compression
-  Entry(out, 262, kShort, 1, 2);           // RGB
-  Entry(out, 273, kLong, 1, kStrip);
-  Entry(out, 277, kShort, 1, 4);
-  Entry(out, 278, kShort, 1, height);
-  Entry(out, 279, kLong, 1, static_cast<std::uint32_t>(rgba.size()));
-  Entry(out, 284, kShort, 1, 1);  // samples interleaved
-  Entry(out, 338, kShort, 1, 2);  // ExtraSamples: unassociated alpha
-  Put32(out, 0);
-  for (int i = 0; i < 4; ++i) Put16(out, 8);
-  out.insert(out.end(), rgba.begin(), rgba.end());
-  return out;
+  return vantor::tools::RgbaTiff(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), rgba);
 }
 
 // A 16-bit mono WAV at 22050 frames a second; `wave` gives a sample from -1 to 1 at time t.
@@ -92,21 +51,21 @@ std::vector<std::uint8_t> Wav(double seconds, const std::function<double(double 
   constexpr std::uint32_t kRate = 22050;
   const auto frames = static_cast<std::uint32_t>(seconds * kRate);
   std::vector<std::uint8_t> out = {'R', 'I', 'F', 'F'};
-  Put32(out, 36 + frames * 2);
+  PutLittle32(out, 36 + frames * 2);
   for (char c : std::string("WAVEfmt ")) out.push_back(static_cast<std::uint8_t>(c));
-  Put32(out, 16);
-  Put16(out, 1);  // PCM
-  Put16(out, 1);  // mono
-  Put32(out, kRate);
-  Put32(out, kRate * 2);
-  Put16(out, 2);
-  Put16(out, 16);
+  PutLittle32(out, 16);
+  PutLittle16(out, 1);  // PCM
+  PutLittle16(out, 1);  // mono
+  PutLittle32(out, kRate);
+  PutLittle32(out, kRate * 2);
+  PutLittle16(out, 2);
+  PutLittle16(out, 16);
   for (char c : std::string("data")) out.push_back(static_cast<std::uint8_t>(c));
-  Put32(out, frames * 2);
+  PutLittle32(out, frames * 2);
   for (std::uint32_t i = 0; i < frames; ++i) {
     const double t = static_cast<double>(i) / kRate;
     const long v = std::lround(std::clamp(wave(t), -1.0, 1.0) * 12000.0);
-    Put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
+    PutLittle16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
   }
   return out;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The inner loops of the 16-bit drawing routines, one table per instruction set.
 //
-// The routines of draw16.cpp do the checks and the clipping, then hand a rectangle of visible
-// pixels to these kernels. The plain table is the per-pixel rule written out loop by loop; the
+// The drawing routines of draw_routines.cpp check the image and the frame and clip, then hand a
+// rectangle of visible pixels to these kernels. The plain table is the per-pixel rule written out loop by loop; the
 // vector tables must give exactly its results (a test compares them on random data).
 
 #include <cstddef>

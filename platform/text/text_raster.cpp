@@ -8,7 +8,7 @@
 // TTF_RenderText_Solid.
 //
 // Where there is no font library (the browser build), the glyphs come from an atlas baked from
-// the same font at build time (platform/glyph_atlas.h), which holds exactly these runs and
+// the same font at build time (platform/text/glyph_atlas.h), which holds exactly these runs and
 // metrics; a desktop program can be given an atlas too, so that the two can be held side by side.
 #include "platform/text/text_raster.h"
 
@@ -26,6 +26,7 @@
 #include "base/debugger.h"
 #include "base/pixel_format.h"
 #include "platform/text/glyph_atlas.h"
+#include "platform/text/glyph_runs.h"
 
 namespace vantor::platform {
 namespace {
@@ -33,30 +34,12 @@ namespace {
 #if !defined(__EMSCRIPTEN__)
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int kPointSize = 13;
-
-// Bytes 0x80 to 0x9F of Windows-1252; the other bytes are their own code points (0 where the
-// code page has no character).
-constexpr std::array<std::uint16_t, 32> kHighControls = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
 #endif
 
-struct Run {
-  std::int16_t y, x, length;  // x from the glyph's surface origin
-};
-
-struct Glyph {
+// A glyph as drawn: its ink, rendered once from the font or taken from an atlas on first use.
+struct Glyph : GlyphInk {
   bool ready = false;
-  bool drawable = false;   // a printable character the font renders
-  std::int32_t advance = 0;
-  std::int32_t minX = 0;    // left bearing
-  std::int32_t origin = 0;  // where the pen stands in the glyph's surface
-  std::vector<Run> runs;
 };
-
-#if defined(__EMSCRIPTEN__)
-struct TTF_Font;
-#endif
 
 struct Raster {
   bool tried = false;
@@ -134,16 +117,8 @@ void FromAtlas(const GlyphAtlas& atlas, unsigned char byte, Glyph& g) {
   g.advance = source.advance;
   g.minX = source.minX;
   g.origin = source.origin;
-  g.runs.clear();
-  for (std::uint32_t i = 0; i < source.runCount; ++i) {
-    const AtlasRun& run = atlas.runs[source.firstRun + i];
-    g.runs.push_back({run.y, run.x, run.length});
-  }
+  g.runs.assign(atlas.runs + source.firstRun, atlas.runs + source.firstRun + source.runCount);
 }
-
-#if !defined(__EMSCRIPTEN__)
-std::uint16_t CodePoint(unsigned char byte) { return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte; }
-#endif
 
 const Glyph& GlyphOf(unsigned char byte) {
   Raster& r = State();
@@ -157,32 +132,7 @@ const Glyph& GlyphOf(unsigned char byte) {
 #if defined(__EMSCRIPTEN__)
   return g;
 #else
-  const std::uint16_t ch = CodePoint(byte);
-  if (ch < 0x20 || r.font == nullptr) return g;  // control characters take no room
-  int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-  if (TTF_GlyphMetrics(r.font, ch, &minX, &maxX, &minY, &maxY, &advance) != 0) return g;
-  g.advance = advance;
-  g.minX = minX;
-  g.origin = std::max(0, -minX);
-  SDL_Surface* surface = TTF_RenderGlyph_Solid(r.font, ch, SDL_Color{255, 255, 255, 255});
-  if (surface == nullptr) return g;
-  g.drawable = true;
-  // Solid surfaces are 8 bits a pixel: index 0 is the background, anything else ink.
-  const auto* pixels = static_cast<const std::uint8_t*>(surface->pixels);
-  for (int y = 0; y < surface->h; ++y) {
-    const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * surface->pitch;
-    for (int x = 0; x < surface->w;) {
-      if (row[x] == 0) {
-        ++x;
-        continue;
-      }
-      int end = x;
-      while (end < surface->w && row[end] != 0) ++end;
-      g.runs.push_back({static_cast<std::int16_t>(y), static_cast<std::int16_t>(x), static_cast<std::int16_t>(end - x)});
-      x = end;
-    }
-  }
-  SDL_FreeSurface(surface);
+  RenderGlyphInk(r.font, byte, g);
   return g;
 #endif
 }
@@ -233,7 +183,7 @@ bool RasterizeText(const PixelBuffer& target, std::int32_t x, std::int32_t y, co
     const Glyph& g = GlyphOf(static_cast<unsigned char>(text[i]));
     if (!g.drawable) continue;
     const std::int64_t left = pen - g.origin;
-    for (const Run& run : g.runs) {
+    for (const AtlasRun& run : g.runs) {
       const std::int64_t row = static_cast<std::int64_t>(y) + run.y;
       if (row < 0 || row >= target.height) continue;
       const std::int64_t from = std::max<std::int64_t>(left + run.x, 0);

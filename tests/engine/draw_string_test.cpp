@@ -10,7 +10,7 @@
 
 #include "engine/font.h"
 #include "engine/windx.h"
-#include "tests/frame/surface_frame.h"
+#include "tests/engine/surface_frame.h"
 #include "tests/platform/text/text_cases.h"
 
 namespace {

@@ -120,7 +120,7 @@ TEST_F(SimTest, TwoErrorsGiveTwoBoxesAndKeepTheLastCode) {
             "Vantor Error: IMAGEUSE_FAILED (Image used incorrectly)\n  ");
 }
 
-TEST_F(SimTest, ConstructionSetsTheDocumentedStartValues) {
+TEST_F(SimTest, ConstructionLeavesNothingStartedAndNothingHeld) {
   EXPECT_EQ(Vantor.status, NO_INIT);
   EXPECT_EQ(Vantor.requestedWidth, -1);
   EXPECT_EQ(Vantor.requestedHeight, -1);

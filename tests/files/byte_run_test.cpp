@@ -59,7 +59,7 @@ std::vector<PackCase> PackCases() {
 
 class PackRunsTest : public ::testing::TestWithParam<PackCase> {};
 
-TEST_P(PackRunsTest, EncodesAsDocumentedAndDecodesBack) {
+TEST_P(PackRunsTest, EncodesRunsAndLiteralsInTheirCountBytesAndDecodesBack) {
   const PackCase& c = GetParam();
   EXPECT_EQ(Pack(c.input), c.packed);
   Bytes decoded(c.input.size() + 129, 0);

@@ -49,7 +49,11 @@ expect_fault platform/sdl/sdl_window.cpp '#include "platform/sim/sim.h"' 'platfo
 expect_fault platform/web/web_display.cpp '#include "platform/session/session.h"' 'platform/web/ and platform/session/ are rooms side by side'
 expect_fault platform/sdl/sdl_display.cpp '#include "platform/pixels/frame_hash.h"' 'only the session and the expansion know the frame hash'
 expect_fault engine/frame.cpp '#include "platform/sim/sim.h"' "only platform/ includes a driver's headers"
-expect_fault tests/display/ddraw_test.cpp '#include "platform/sim/sim_display.h"' 'through platform/sim/sim.h'
+expect_fault tests/platform/api/ddraw_test.cpp '#include "platform/sim/sim_display.h"' 'through platform/sim/sim.h'
+# A driver's own tests reach its headers from tests/platform/<driver>/ only: not another driver's,
+# and not from the browser's page tests.
+expect_fault tests/platform/sdl/sdl_window_test.cpp '#include "platform/web/web_driver.h"' 'through platform/sim/sim.h'
+expect_fault tests/web/script_game.cpp '#include "platform/web/web_driver.h"' 'through platform/sim/sim.h'
 expect_fault files/file.h 'void LoseAllSurfaces();' 'declares a test hook'
 expect_fault files/file.h 'namespace vantor::detail {}' 'opens an internal namespace'
 expect_fault files/file.h '#include "base/debugger_internal.h"' 'which is not installed'

@@ -1,5 +1,5 @@
-// A game built against the installed package that uses what the library gives beside its
-// documented calls: it paces itself at 60 frames a second, reads the clock and the frame time,
+// A game built against the installed package that uses the additions the library gives beside the
+// engine's drawing, sound and file calls: it paces itself at 60 frames a second, reads the clock and the frame time,
 // sees one press of a key it holds, saves screenshots that load back with the frame's pixels, and
 // loads a PNG made by ImageMagick ("sprite.png", with its pixels and alpha as ImageMagick decodes
 // them in "sprite.rgba"). It prints one line per check and ends by itself.
