@@ -27,7 +27,7 @@ class DrawString : public test::SurfaceFrameTest {
   virtual sim::PixelLayout Layout() const { return sim::PixelLayout::k565; }
   // The frame cleared, with the lock held, and the clip rectangle the whole frame.
   void Fresh() {
-    if (!Vantor.backBufferLocked) {
+    if (!Vantor.library_.backBufferLocked) {
       ASSERT_TRUE(Vantor.LockBackBuffer());
     }
     Vantor.SetClipRect(0, 0, Vantor.GetWidth() - 1, Vantor.GetHeight() - 1);
