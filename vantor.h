@@ -11,6 +11,7 @@
 #include "engine/status.h"
 #include "engine/virtual_keys.h"
 #include "engine/windx.h"
+#include "engine/font.h"
 
 // Video: the display's pixel layout, the drawing routines, DirectDraw result texts.
 #include "video/directx_errors.h"

@@ -19,7 +19,10 @@ function(vantor_web_library target)
     -sEXIT_RUNTIME=1
     -sENVIRONMENT=web
     # The page's file system, for the page (and its tests) to read what the program wrote.
-    -sEXPORTED_RUNTIME_METHODS=FS)
+    -sEXPORTED_RUNTIME_METHODS=FS
+    # The default font of laid-out text, in the program's file system under its desktop name, so
+    # that both builds read the same bytes from the same path.
+    "SHELL:--embed-file \"${VANTOR_DEFAULT_FONT}@${VANTOR_DEFAULT_FONT}\"")
 endfunction()
 
 # vantor_web_page(TARGET [TITLE text] [ASSETS file...])

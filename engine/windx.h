@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/font.h"
 #include "engine/status.h"
 #include "platform/types/win_types.h"
 
@@ -484,6 +485,28 @@ class WinDX {
   /// is the one shown by the ViewUpdate of the frame in which the key went down. 0 (the default)
   /// or a code outside 1 to 255 turns it off.
   void SetScreenshotKey(std::int32_t key);
+
+  // --- Laid-out text -------------------------------------------------------------------------
+  /// Draws `text` (zero-terminated UTF-8) in `font` with the top-left corner of its first line at
+  /// frame point (x, y); the first baseline is at y + `font.GetAscent()`. Lines break only at the
+  /// text's line breaks, each starting at x. The glyphs are anti-aliased and blended into the back
+  /// buffer: a pixel moves towards the colour (8-bit components, 0 to 255 each, only the low byte
+  /// used, their top bits kept as the display's fields) by the glyph's coverage times `opacity`
+  /// (0 to 255, 255 opaque; values outside are taken as the nearest), every field rounded to the
+  /// nearest. Drawing is kept to the clip rectangle and the frame, as the image calls are. It
+  /// draws exactly the pixels `font.Measure(text)` gives. This is a pixel call: it needs the lock
+  /// (unlike `DrawText`). Returns 1 (also when nothing is visible); 0, drawing nothing, for an
+  /// empty font, a null text, or without a lock.
+  std::int32_t DrawString(const Font& font, std::int32_t x, std::int32_t y, const char* text, std::int32_t red,
+                          std::int32_t green, std::int32_t blue, std::int32_t opacity = 255);
+  /// As `DrawString`, in a box `boxWidth` pixels wide whose top-left corner is (x, y): lines wrap
+  /// at spaces so that each fits the box (a word wider than the box is broken between two of its
+  /// characters), and each line stands in the box as `align` says. The box has no bottom: the
+  /// lines go down as far as they need (`font.MeasureBox` gives how far). A width of 0 or less
+  /// wraps nothing and aligns every line left. Results as `DrawString`.
+  std::int32_t DrawStringBox(const Font& font, std::int32_t x, std::int32_t y, std::int32_t boxWidth, const char* text,
+                             TextAlign align, std::int32_t red, std::int32_t green, std::int32_t blue,
+                             std::int32_t opacity = 255);
 
   // --- The library's own state ------------------------------------------------------------
   /// State the library keeps for itself beside the fields above: the back-buffer lock, frame pacing,

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the pictures in docs/images from real runs: the circle benchmark and the paddle game in
 # real windows on a private Xvfb screen (keys typed with xdotool, the windows photographed with
-# ImageMagick's import), and the four drawing kinds from the frame that the guide's own program
-# draws (docs/getting-started.md, "four-kinds"), cut apart and doubled in size.
+# ImageMagick's import), the four drawing kinds from the frame that the guide's own program
+# draws (docs/getting-started.md, "four-kinds"), cut apart and doubled in size, and the guide's
+# text program's frame ("fonts").
 #
 #   tools/make-doc-images.sh        builds the release preset, then writes docs/images/*.png
 set -euo pipefail
@@ -53,11 +54,12 @@ shots="$(mktemp -d)"
 trap 'rm -rf "$shots"' EXIT
 mkdir -p docs/images
 bash tools/with-xvfb.sh --timeout 60 -- bash "$0" --shoot "$shots"
-GUIDE_FRAMES_DIR="$shots" bash tools/guide-test.sh build/release four-kinds >/dev/null
+GUIDE_FRAMES_DIR="$shots" bash tools/guide-test.sh build/release four-kinds fonts >/dev/null
 
 # PNGs small enough to commit: fewer colours where that changes nothing one can see.
 convert "$shots/circle-benchmark.png" -colors 128 docs/images/circle-benchmark.png
 convert "$shots/paddle.png" -colors 128 docs/images/paddle.png
+convert "$shots/fonts.bmp" -colors 128 docs/images/fonts.png
 kinds=(plain masked alpha additive)
 for i in 0 1 2 3; do
   convert "$shots/four-kinds.bmp" -crop "64x56+$((80 * i))+0" +repage -filter point -resize 200% \

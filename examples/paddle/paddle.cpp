@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #ifndef PADDLE_ASSETS
 #define PADDLE_ASSETS "assets"
@@ -274,41 +275,36 @@ void DrawScene() {
   for (const Spark& s : sparks) {
     if (s.life > 0) Vantor.DrawAdditive(static_cast<int>(s.x) - kSpark / 2, static_cast<int>(s.y) - kSpark / 2, &sparkImage);
   }
-  Vantor.UnlockBackBuffer();
 }
 
-void Centred(int y, const char* text) {
-  // DejaVu Sans at the library's size: about 7 pixels a character.
-  Vantor.DrawText(kWidth / 2 - static_cast<int>(std::string(text).size()) * 7 / 2, y, text);
+// Text in the library's default font at three sizes, placed by measuring it.
+Font titleFont, textFont, hudFont;
+
+void Centred(const Font& font, int y, const char* text, int red, int green, int blue) {
+  Vantor.DrawString(font, (kWidth - font.Measure(text).width) / 2, y, text, red, green, blue);
 }
 
+// Drawn into the back buffer while the lock holds, like the sprites.
 void DrawTexts() {
   char line[64];
-  Vantor.SetColor(255, 255, 255);
   std::snprintf(line, sizeof line, "Score %d", score);
-  Vantor.DrawText(10, 8, line);
+  Vantor.DrawString(hudFont, 10, 8, line, 255, 255, 255);
   std::snprintf(line, sizeof line, "Lives %d", lives);
-  Vantor.DrawText(kWidth - 70, 8, line);
+  Vantor.DrawString(hudFont, kWidth - 10 - hudFont.Measure(line).width, 8, line, 255, 255, 255);
   if (screen == Screen::Title) {
-    Vantor.SetColor(255, 220, 120);
-    Centred(170, "PADDLE");
-    Vantor.SetColor(220, 220, 220);
-    Centred(200, "Arrow keys or the mouse move the paddle");
-    Centred(220, "Space or a click starts; Escape quits");
-    Centred(240, "P pauses; F12 saves a screenshot");
+    Centred(titleFont, 160, "PADDLE", 255, 220, 120);
+    Centred(textFont, 200, "Arrow keys or the mouse move the paddle", 220, 220, 220);
+    Centred(textFont, 220, "Space or a click starts; Escape quits", 220, 220, 220);
+    Centred(textFont, 240, "P pauses; F12 saves a screenshot", 220, 220, 220);
   } else if (screen == Screen::Over) {
-    Vantor.SetColor(255, 220, 120);
-    Centred(170, bricksLeft == 0 ? "You cleared the wall!" : "Game over");
-    Vantor.SetColor(220, 220, 220);
+    Centred(titleFont, 160, bricksLeft == 0 ? "You cleared the wall!" : "Game over", 255, 220, 120);
     std::snprintf(line, sizeof line, "Final score %d", score);
-    Centred(200, line);
-    Centred(220, "Space or a click plays again; Escape quits");
+    Centred(textFont, 200, line, 220, 220, 220);
+    Centred(textFont, 220, "Space or a click plays again; Escape quits", 220, 220, 220);
   } else if (paused) {
-    Vantor.SetColor(255, 220, 120);
-    Centred(250, "Paused: P goes on");
+    Centred(textFont, 250, "Paused: P goes on", 255, 220, 120);
   } else if (!ballServed) {
-    Vantor.SetColor(220, 220, 220);
-    Centred(250, "Space or a click serves");
+    Centred(textFont, 250, "Space or a click serves", 220, 220, 220);
   }
 }
 
@@ -334,6 +330,9 @@ void initialize() {
   if (music.Open(Asset("../music/music.ogg").c_str())) {
     music.SetLooping(true);
     music.SetLevel(0.35f);
+  }
+  for (const auto& [font, size] : {std::pair{&titleFont, 30}, std::pair{&textFont, 14}, std::pair{&hudFont, 15}}) {
+    if (!font->LoadDefault(size)) std::fprintf(stderr, "paddle: %s\n", font->GetError());
   }
   ResetWall();
   PlaceBallOnPaddle();
@@ -366,6 +365,7 @@ void run() {
 
   DrawScene();
   DrawTexts();
+  Vantor.UnlockBackBuffer();
   Vantor.ViewUpdate();
 
   // A tap shorter than a frame is still a press, though GetKey may never see the key held.

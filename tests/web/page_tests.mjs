@@ -14,6 +14,8 @@
 //   blit    the drawing routines' WebAssembly vector table agrees with the plain loops
 //   showcase  the showcase writes a TIFF (SaveTiff) and a WAV into the page's file system, loads
 //           them back and draws; its start is complete
+//   text    the draw-and-measure table drawn in the page gives the desktop's lines, frame hash for
+//           frame hash, and every case draws exactly the box it measures
 //   expand  the pixel expansion's WebAssembly vector and two-table routines agree with its table
 //   stream  the stream page plays an OGG stream and two overlapping plays through an AudioWorklet
 //           once a key has started the sound, and the first frames the worklet received hash to
@@ -265,9 +267,19 @@ async function report(browser, base) {
   check(gone, "OK closes the box");
 }
 
-const tests = { circle, script, fullscreen, focus, report, close, expand, blit, showcase, stream };
+async function text(browser, base, reference, referenceFullScreen, streamReference, referenceText) {
+  const desktop = referenceText();
+  await browser.open(`${base}/tests/web/text_check.html`);
+  const last = await browser.waitForLine(/^text check: /, 60000);
+  check(/^text check: 0 of [1-9]\d* cases differ/.test(last), "every case draws exactly the box it measures", last);
+  const lines = (await browser.lines()).filter((l) => l.startsWith("text "));
+  check(lines.length === desktop.length && lines.every((l, i) => l === desktop[i]),
+        "the browser's frames are the desktop's, case by case", `browser "${lines.join(" | ")}", desktop "${desktop.join(" | ")}"`);
+}
+
+const tests = { circle, script, fullscreen, focus, report, close, expand, blit, showcase, stream, text };
 if (!tests[test] || !root) {
-  console.error("usage: page_tests.mjs circle|script|fullscreen|focus|report|close|expand|blit|showcase|stream --root BUILD_WEB [--out DIR] [--desktop-reference CMD]");
+  console.error("usage: page_tests.mjs circle|script|fullscreen|focus|report|close|expand|blit|showcase|stream|text --root BUILD_WEB [--out DIR] [--desktop-reference CMD]");
   process.exit(2);
 }
 mkdirSync(out, { recursive: true });
@@ -285,11 +297,18 @@ const streamReference = (rate) => {
   const printed = execFileSync("bash", ["-c", `${option("--desktop-stream-reference")} ${rate}`], { encoding: "utf8" });
   return printed.split("\n").find((l) => l.startsWith("audio-hash ")) ?? printed;
 };
+// What the desktop build of the text check printed: its case lines and its summary.
+const referenceText = () => {
+  const printed = execFileSync("bash", ["-c", option("--desktop-text")], { encoding: "utf8" });
+  const lines = printed.split("\n").filter((l) => l.startsWith("text "));
+  if (!lines.some((l) => l.startsWith("text check: "))) throw new Error("the desktop text check printed no summary:\n" + printed);
+  return lines;
+};
 
 const { server, port } = await serve(root);
 const browser = await Browser.start();
 try {
-  await tests[test](browser, `http://127.0.0.1:${port}`, reference, referenceFullScreen, streamReference);
+  await tests[test](browser, `http://127.0.0.1:${port}`, reference, referenceFullScreen, streamReference, referenceText);
 } catch (error) {
   check(false, "the test ran to its end", error.message);
 }
