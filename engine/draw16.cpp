@@ -3,6 +3,7 @@
 #include "engine/draw16.h"
 
 #include "engine/back_buffer_view.h"
+#include "images/image.h"
 #include "video/draw_routines.h"
 
 namespace {
@@ -15,6 +16,16 @@ std::int32_t Finish(vantor::video::DrawResult result) {
   return 1;
 }
 
+using Routine = vantor::video::DrawResult (*)(const vantor::FrameView&, std::int32_t, std::int32_t, const Image*);
+
+// Draws through `routine` into the current frame; an image drawn into itself is read from a copy.
+std::int32_t DrawInto(Routine routine, std::int32_t x, std::int32_t y, Image* image) {
+  Image copy;
+  const Image* source = vantor::detail::DrawSource(Vantor, image, copy);
+  if (image != nullptr && source == nullptr) return 1;
+  return Finish(routine(vantor::detail::BackBufferView(Vantor), x, y, source));
+}
+
 }  // namespace
 
 std::int32_t Plot16(std::int32_t x, std::int32_t y, std::int32_t red, std::int32_t green, std::int32_t blue) {
@@ -23,17 +34,17 @@ std::int32_t Plot16(std::int32_t x, std::int32_t y, std::int32_t red, std::int32
 }
 
 std::int32_t Draw16(std::int32_t x, std::int32_t y, Image* image) {
-  return Finish(vantor::video::DrawPlain(vantor::detail::BackBufferView(Vantor), x, y, image));
+  return DrawInto(vantor::video::DrawPlain, x, y, image);
 }
 
 std::int32_t DrawMasked16(std::int32_t x, std::int32_t y, Image* image) {
-  return Finish(vantor::video::DrawMasked(vantor::detail::BackBufferView(Vantor), x, y, image));
+  return DrawInto(vantor::video::DrawMasked, x, y, image);
 }
 
 std::int32_t DrawAlpha16(std::int32_t x, std::int32_t y, Image* image) {
-  return Finish(vantor::video::DrawAlpha(vantor::detail::BackBufferView(Vantor), x, y, image));
+  return DrawInto(vantor::video::DrawAlpha, x, y, image);
 }
 
 std::int32_t DrawAdd16(std::int32_t x, std::int32_t y, Image* image) {
-  return Finish(vantor::video::DrawAdditive(vantor::detail::BackBufferView(Vantor), x, y, image));
+  return DrawInto(vantor::video::DrawAdditive, x, y, image);
 }
