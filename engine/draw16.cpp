@@ -20,10 +20,13 @@ using Routine = vantor::video::DrawResult (*)(const vantor::FrameView&, std::int
 
 // Draws through `routine` into the current frame; an image drawn into itself is read from a copy.
 std::int32_t DrawInto(Routine routine, std::int32_t x, std::int32_t y, Image* image) {
-  Image copy;
-  const Image* source = vantor::detail::DrawSource(Vantor, image, copy);
-  if (image != nullptr && source == nullptr) return 1;
-  return Finish(routine(vantor::detail::BackBufferView(Vantor), x, y, source));
+  if (image != nullptr && image == Vantor.library_.drawTarget) {
+    Image copy;
+    const Image* source = vantor::detail::DrawSource(Vantor, image, copy);
+    if (source == nullptr) return 1;
+    return Finish(routine(vantor::detail::BackBufferView(Vantor), x, y, source));
+  }
+  return Finish(routine(vantor::detail::BackBufferView(Vantor), x, y, image));
 }
 
 }  // namespace

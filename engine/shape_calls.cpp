@@ -15,11 +15,15 @@ using vantor::video::DrawResult;
 
 std::int32_t DrawWithOptions(WinDX& e, const char* call, std::int32_t x, std::int32_t y, Image* image,
                              std::uint8_t kind, const DrawOptions& options) {
-  Image copy;
-  const Image* source = vantor::detail::DrawSource(e, image, copy);
-  if (image != nullptr && source == nullptr) return 1;
-  const vantor::video::DrawOutcome outcome =
-      vantor::video::DrawImageWithOptions(vantor::detail::BackBufferView(e), x, y, source, kind, options);
+  vantor::video::DrawOutcome outcome;
+  if (image != nullptr && image == e.library_.drawTarget) {
+    Image copy;  // the target drawn into itself is read from a copy
+    const Image* source = vantor::detail::DrawSource(e, image, copy);
+    if (source == nullptr) return 1;
+    outcome = vantor::video::DrawImageWithOptions(vantor::detail::BackBufferView(e), x, y, source, kind, options);
+  } else {
+    outcome = vantor::video::DrawImageWithOptions(vantor::detail::BackBufferView(e), x, y, image, kind, options);
+  }
   switch (outcome.result) {
     case DrawResult::kWrongKind: e.ReportError(IMAGEUSE_FAILED); return 0;
     case DrawResult::kRefused: DebugLog.Write(call, outcome.refusal); return 0;

@@ -205,6 +205,31 @@ void DrawKind(const Plan& p, bool modulated) {
   }
 }
 
+// A part moved by whole pixels, unmodulated: frame column px shows rectangle column
+// px − x + shiftX (rows likewise), so the visible rectangle goes to the whole-image kernels.
+void DrawMoved(const Plan& p, std::uint8_t kind, std::int64_t shiftX, std::int64_t shiftY) {
+  const std::int64_t destX = p.x - shiftX + p.colLo, destY = p.y - shiftY + p.rowLo;
+  const std::int64_t l = std::max(p.left, destX), r = std::min(p.right, destX + (p.colHi - p.colLo) - 1);
+  const std::int64_t t = std::max(p.top, destY), bt = std::min(p.bottom, destY + (p.rowHi - p.rowLo) - 1);
+  if (l > r || t > bt) return;
+  const std::int64_t sourceOffset =
+      (p.rowBase + p.rowLo + (t - destY)) * p.imageWidth + p.colBase + p.colLo + (l - destX);
+  BlitRect rect{};
+  rect.dest = p.dest + t * p.destStride + l;
+  rect.destStride = p.destStride;
+  rect.source = p.pixels + sourceOffset;
+  rect.sourceStride = p.imageWidth;
+  rect.alpha = p.alpha != nullptr ? p.alpha + sourceOffset : nullptr;
+  rect.width = static_cast<std::int32_t>(r - l + 1);
+  rect.height = static_cast<std::int32_t>(bt - t + 1);
+  switch (kind) {
+    case DRAW_PLAIN: kernels.copy(rect); break;
+    case DRAW_MASKED: kernels.masked(rect); break;
+    case DRAW_ALPHA: kernels.alpha(rect, p.mod.m); break;
+    default: kernels.add(rect, p.mod.m); break;
+  }
+}
+
 // Cosine and sine of an angle in degrees; exact at multiples of 90.
 void CosSin(double degrees, double& c, double& s) {
   double turn = std::fmod(degrees, 360.0);
@@ -225,6 +250,10 @@ void CosSin(double degrees, double& c, double& s) {
 }
 
 const char* CheckOptions(const DrawOptions& o) {
+  // The common case first: nothing scaled, turned or moved.
+  if (o.scaleX == 1.0f && o.scaleY == 1.0f && o.angle == 0.0f && o.originX == 0.0f && o.originY == 0.0f) {
+    return o.sourceWidth < 0 || o.sourceHeight < 0 ? "a negative source width or height" : nullptr;
+  }
   if (o.sourceWidth < 0 || o.sourceHeight < 0) return "a negative source width or height";
   if (!std::isfinite(o.scaleX) || !std::isfinite(o.scaleY)) return "a scale that is NaN or infinite";
   if (!std::isfinite(o.angle)) return "an angle that is NaN or infinite";
@@ -233,10 +262,11 @@ const char* CheckOptions(const DrawOptions& o) {
     const double size = std::fabs(scale);
     if (size != 0.0 && (size < kSmallestScale || size > kLargestScale)) return "a scale beyond 1/65536 to 65536";
   }
-  if (o.scaleX != 0.0f && std::fabs(o.originX / static_cast<double>(o.scaleX)) >= kFarthestOrigin) {
+  // |origin / scale| below 2^30, without a division.
+  if (o.scaleX != 0.0f && std::fabs(static_cast<double>(o.originX)) >= kFarthestOrigin * std::fabs(o.scaleX)) {
     return "an origin 2^30 source pixels or more from the image";
   }
-  if (o.scaleY != 0.0f && std::fabs(o.originY / static_cast<double>(o.scaleY)) >= kFarthestOrigin) {
+  if (o.scaleY != 0.0f && std::fabs(static_cast<double>(o.originY)) >= kFarthestOrigin * std::fabs(o.scaleY)) {
     return "an origin 2^30 source pixels or more from the image";
   }
   return nullptr;
@@ -261,32 +291,39 @@ void InsideImage(std::int64_t start, std::int64_t length, std::int64_t size, boo
   }
 }
 
-}  // namespace
-
-DrawOutcome DrawImageWithOptions(const FrameView& frame, std::int32_t x, std::int32_t y, const Image* image,
-                                 std::uint8_t kind, const DrawOptions& o) {
-  if (image == nullptr || image->kind != kind) return {DrawResult::kWrongKind, nullptr};
-  if (const char* why = CheckOptions(o)) return {DrawResult::kRefused, why};
-  if (o.opacity == 0 || o.scaleX == 0.0f || o.scaleY == 0.0f) return {};
-  if (!image->Has16BitPixels()) return {};
-  const bool usesAlpha = kind == DRAW_ALPHA || kind == DRAW_ADDITIVE;
-  if (usesAlpha && !image->HasAlphaPlane()) return {};
-  if (!frame.Writable() || frame.width <= 0 || frame.height <= 0) return {};
-
+// Everything but a part moved by whole pixels. Kept out of line, so that the common case does
+// not pay for this one's large frame.
+[[gnu::noinline]] void DrawGeneral(const FrameView& frame, std::int32_t x, std::int32_t y, const Image* image,
+                                   std::uint8_t kind, const DrawOptions& o, bool usesAlpha) {
   const std::int64_t sw = o.sourceWidth != 0 ? o.sourceWidth : static_cast<std::int64_t>(image->width) - o.sourceX;
   const std::int64_t sh = o.sourceHeight != 0 ? o.sourceHeight : static_cast<std::int64_t>(image->height) - o.sourceY;
-  if (sw <= 0 || sh <= 0) return {};
+  if (sw <= 0 || sh <= 0) return;
 
   Plan p{};
   InsideImage(o.sourceX, sw, image->width, o.flipX, p.colLo, p.colHi, p.colBase, p.colDir);
   InsideImage(o.sourceY, sh, image->height, o.flipY, p.rowLo, p.rowHi, p.rowBase, p.rowDir);
-  if (p.colLo >= p.colHi || p.rowLo >= p.rowHi) return {};
+  if (p.colLo >= p.colHi || p.rowLo >= p.rowHi) return;
 
   p.left = std::max<std::int64_t>(frame.clip.left, 0);
   p.top = std::max<std::int64_t>(frame.clip.top, 0);
   p.right = std::min<std::int64_t>(frame.clip.right, static_cast<std::int64_t>(frame.width) - 1);
   p.bottom = std::min<std::int64_t>(frame.clip.bottom, static_cast<std::int64_t>(frame.height) - 1);
-  if (p.left > p.right || p.top > p.bottom) return {};
+  if (p.left > p.right || p.top > p.bottom) return;
+
+  p.pixels = reinterpret_cast<const std::uint16_t*>(image->pixels);
+  p.alpha = usesAlpha ? image->alpha : nullptr;
+  p.imageWidth = image->width;
+  p.dest = frame.pixels;
+  p.destStride = frame.width;
+  p.x = x;
+  p.y = y;
+  p.mod.tint[0] = o.tintRed + 1u;
+  p.mod.tint[1] = o.tintGreen + 1u;
+  p.mod.tint[2] = o.tintBlue + 1u;
+  p.mod.k = o.opacity + 1u;
+  p.mod.m = {static_cast<std::uint16_t>(frame.format.redMask), static_cast<std::uint16_t>(frame.format.greenMask),
+             static_cast<std::uint16_t>(frame.format.blueMask)};
+  const bool modulated = o.opacity != 255 || o.tintRed != 255 || o.tintGreen != 255 || o.tintBlue != 255;
 
   double c = 0, s = 0;
   CosSin(o.angle, c, s);
@@ -297,8 +334,6 @@ DrawOutcome DrawImageWithOptions(const FrameView& frame, std::int32_t x, std::in
   p.f = std::llround(c / sy * kHalfUnit);
   p.u0 = std::llround(static_cast<double>(o.originX) / sx * kUnit);
   p.v0 = std::llround(static_cast<double>(o.originY) / sy * kUnit);
-  p.x = x;
-  p.y = y;
 
   // A bounding box of the drawn pixels, from the rectangle's corners mapped forwards, with a
   // margin for the rounding of the sampling; the exact spans are found inside it.
@@ -315,7 +350,7 @@ DrawOutcome DrawImageWithOptions(const FrameView& frame, std::int32_t x, std::in
     const double margin = 2.0;
     if (maxX + margin < static_cast<double>(p.left) || minX - margin > static_cast<double>(p.right) ||
         maxY + margin < static_cast<double>(p.top) || minY - margin > static_cast<double>(p.bottom)) {
-      return {};
+      return;
     }
     p.left = std::max<std::int64_t>(p.left, static_cast<std::int64_t>(std::floor(minX - margin)));
     p.right = std::min<std::int64_t>(p.right, static_cast<std::int64_t>(std::ceil(maxX + margin)));
@@ -323,45 +358,12 @@ DrawOutcome DrawImageWithOptions(const FrameView& frame, std::int32_t x, std::in
     p.bottom = std::min<std::int64_t>(p.bottom, static_cast<std::int64_t>(std::ceil(maxY + margin)));
   }
 
-  p.pixels = reinterpret_cast<const std::uint16_t*>(image->pixels);
-  p.alpha = usesAlpha ? image->alpha : nullptr;
-  p.imageWidth = image->width;
-  p.dest = frame.pixels;
-  p.destStride = frame.width;
-  p.mod.tint[0] = o.tintRed + 1u;
-  p.mod.tint[1] = o.tintGreen + 1u;
-  p.mod.tint[2] = o.tintBlue + 1u;
-  p.mod.k = o.opacity + 1u;
-  p.mod.m = {static_cast<std::uint16_t>(frame.format.redMask), static_cast<std::uint16_t>(frame.format.greenMask),
-             static_cast<std::uint16_t>(frame.format.blueMask)};
-  const bool modulated = o.opacity != 255 || o.tintRed != 255 || o.tintGreen != 255 || o.tintBlue != 255;
-
-  // Moved by whole pixels and unmodulated: the visible rectangle goes to the whole-image kernels.
+  // Moved by whole pixels and unmodulated (a whole turn, say): the whole-image kernels.
   constexpr std::int64_t kOne = std::int64_t{1} << 31;
   if (!modulated && !o.flipX && !o.flipY && p.a == kOne && p.f == kOne && p.b == 0 && p.e == 0) {
     // Rectangle column of frame column px: px − x + shiftX, where U = 2^32 (px − x) + 2^31 + u0.
-    const std::int64_t shiftX = (kOne + p.u0) >> 32, shiftY = (kOne + p.v0) >> 32;
-    const std::int64_t destX = p.x - shiftX + p.colLo, destY = p.y - shiftY + p.rowLo;
-    const std::int64_t l = std::max(p.left, destX), r = std::min(p.right, destX + (p.colHi - p.colLo) - 1);
-    const std::int64_t t = std::max(p.top, destY), bt = std::min(p.bottom, destY + (p.rowHi - p.rowLo) - 1);
-    if (l > r || t > bt) return {};
-    const std::int64_t sourceOffset =
-        (p.rowBase + p.rowLo + (t - destY)) * p.imageWidth + p.colBase + p.colLo + (l - destX);
-    BlitRect rect{};
-    rect.dest = p.dest + t * p.destStride + l;
-    rect.destStride = p.destStride;
-    rect.source = p.pixels + sourceOffset;
-    rect.sourceStride = p.imageWidth;
-    rect.alpha = p.alpha != nullptr ? p.alpha + sourceOffset : nullptr;
-    rect.width = static_cast<std::int32_t>(r - l + 1);
-    rect.height = static_cast<std::int32_t>(bt - t + 1);
-    switch (kind) {
-      case DRAW_PLAIN: kernels.copy(rect); break;
-      case DRAW_MASKED: kernels.masked(rect); break;
-      case DRAW_ALPHA: kernels.alpha(rect, p.mod.m); break;
-      default: kernels.add(rect, p.mod.m); break;
-    }
-    return {};
+    DrawMoved(p, kind, (kOne + p.u0) >> 32, (kOne + p.v0) >> 32);
+    return;
   }
 
   switch (kind) {
@@ -369,6 +371,65 @@ DrawOutcome DrawImageWithOptions(const FrameView& frame, std::int32_t x, std::in
     case DRAW_MASKED: DrawKind<DRAW_MASKED>(p, modulated); break;
     case DRAW_ALPHA: DrawKind<DRAW_ALPHA>(p, modulated); break;
     default: DrawKind<DRAW_ADDITIVE>(p, modulated); break;
+  }
+  return;
+}
+
+}  // namespace
+
+DrawOutcome DrawImageWithOptions(const FrameView& frame, std::int32_t x, std::int32_t y, const Image* image,
+                                 std::uint8_t kind, const DrawOptions& o) {
+  if (image == nullptr || image->kind != kind) return {DrawResult::kWrongKind, nullptr};
+  if (const char* why = CheckOptions(o)) return {DrawResult::kRefused, why};
+  if (o.opacity == 0 || o.scaleX == 0.0f || o.scaleY == 0.0f) return {};
+  if (!image->Has16BitPixels()) return {};
+  const bool usesAlpha = kind == DRAW_ALPHA || kind == DRAW_ADDITIVE;
+  if (usesAlpha && !image->HasAlphaPlane()) return {};
+  if (!frame.Writable() || frame.width <= 0 || frame.height <= 0) return {};
+  const bool modulated = o.opacity != 255 || o.tintRed != 255 || o.tintGreen != 255 || o.tintBlue != 255;
+  if (modulated || o.flipX || o.flipY || o.angle != 0.0f || o.scaleX != 1.0f || o.scaleY != 1.0f) {
+    DrawGeneral(frame, x, y, image, kind, o, usesAlpha);
+    return {};
+  }
+
+  // The common case of a tile of a sheet: no turn, no scale, no flip, unmodulated. Frame column
+  // px then shows rectangle column px − x + ⌊originX + ½⌋ (exact: a float plus ½ is exact in a
+  // double), rows likewise, and the visible rectangle goes to the whole-image kernels.
+  const std::int64_t imageW = image->width, imageH = image->height;
+  const std::int64_t sw = o.sourceWidth != 0 ? o.sourceWidth : imageW - o.sourceX;
+  const std::int64_t sh = o.sourceHeight != 0 ? o.sourceHeight : imageH - o.sourceY;
+  // The rectangle's part inside the image, in image columns and rows.
+  const std::int64_t c0 = std::max<std::int64_t>(o.sourceX, 0), c1 = std::min(o.sourceX + sw, imageW);
+  const std::int64_t r0 = std::max<std::int64_t>(o.sourceY, 0), r1 = std::min(o.sourceY + sh, imageH);
+  if (sw <= 0 || sh <= 0 || c0 >= c1 || r0 >= r1) return {};
+  auto shift = [](float origin) {
+    return origin == 0.0f ? 0 : static_cast<std::int64_t>(std::floor(static_cast<double>(origin) + 0.5));
+  };
+  const std::int64_t shiftX = shift(o.originX), shiftY = shift(o.originY);
+  // Frame position of image pixel (c0, r0).
+  const std::int64_t destX = x - shiftX + (c0 - o.sourceX), destY = y - shiftY + (r0 - o.sourceY);
+  const std::int64_t l = std::max<std::int64_t>({frame.clip.left, 0, destX});
+  const std::int64_t r = std::min<std::int64_t>({frame.clip.right, frame.width - 1, destX + (c1 - c0) - 1});
+  const std::int64_t t = std::max<std::int64_t>({frame.clip.top, 0, destY});
+  const std::int64_t b = std::min<std::int64_t>({frame.clip.bottom, frame.height - 1, destY + (r1 - r0) - 1});
+  if (l > r || t > b) return {};
+  const std::int64_t sourceOffset = (r0 + t - destY) * imageW + c0 + (l - destX);
+  BlitRect rect{};
+  rect.dest = frame.pixels + t * frame.width + l;
+  rect.destStride = frame.width;
+  rect.source = reinterpret_cast<const std::uint16_t*>(image->pixels) + sourceOffset;
+  rect.sourceStride = imageW;
+  rect.alpha = usesAlpha ? image->alpha + sourceOffset : nullptr;
+  rect.width = static_cast<std::int32_t>(r - l + 1);
+  rect.height = static_cast<std::int32_t>(b - t + 1);
+  const FieldMasks m{static_cast<std::uint16_t>(frame.format.redMask),
+                     static_cast<std::uint16_t>(frame.format.greenMask),
+                     static_cast<std::uint16_t>(frame.format.blueMask)};
+  switch (kind) {
+    case DRAW_PLAIN: kernels.copy(rect); break;
+    case DRAW_MASKED: kernels.masked(rect); break;
+    case DRAW_ALPHA: kernels.alpha(rect, m); break;
+    default: kernels.add(rect, m); break;
   }
   return {};
 }
