@@ -126,6 +126,35 @@ struct Plan {
   Modulation mod;
 };
 
+// Rows gathered from the source before an unmodulated kind is applied, so that the whole-image
+// kernels (vector loops) do the per-pixel work on long spans. One drawing thread: kept and reused.
+struct Scratch {
+  std::vector<std::uint16_t> pixels;
+  std::vector<std::uint8_t> alpha;
+  std::vector<std::int64_t> column;
+};
+
+Scratch& TheScratch() {
+  static Scratch scratch;
+  return scratch;
+}
+
+// The kind's rule over `count` frame pixels from `d` on, with gathered source pixels.
+template <std::uint8_t K>
+void ApplyRow(std::uint16_t* d, const std::uint16_t* s, const std::uint8_t* t, std::int64_t count,
+              const FieldMasks& m) {
+  const BlitRect row{d, 0, s, 0, t, static_cast<std::int32_t>(count), 1};
+  if constexpr (K == DRAW_PLAIN) {
+    kernels.copy(row);
+  } else if constexpr (K == DRAW_MASKED) {
+    kernels.masked(row);
+  } else if constexpr (K == DRAW_ALPHA) {
+    kernels.alpha(row, m);
+  } else {
+    kernels.add(row, m);
+  }
+}
+
 template <std::uint8_t K, bool Modulated>
 void DrawRotated(const Plan& p) {
   const std::int64_t du = 2 * p.a, dv = 2 * p.e;
@@ -147,10 +176,27 @@ void DrawRotated(const Plan& p) {
     const auto stepU = static_cast<std::uint64_t>(du), stepV = static_cast<std::uint64_t>(dv);
     const auto count = static_cast<std::int64_t>(last - first + 1);
     std::uint16_t* d = p.dest + py * p.destStride + p.left + static_cast<std::int64_t>(first);
-    for (std::int64_t i = 0; i < count; ++i, U += stepU, V += stepV) {
-      const auto column = static_cast<std::int64_t>(U >> 32), row = static_cast<std::int64_t>(V >> 32);
-      const std::int64_t index = (p.rowBase + p.rowDir * row) * p.imageWidth + p.colBase + p.colDir * column;
-      d[i] = Apply<K, Modulated>(d[i], p.pixels[index], p.alpha != nullptr ? p.alpha[index] : 0, p.mod);
+    if constexpr (!Modulated) {
+      Scratch& scratch = TheScratch();
+      if (scratch.pixels.size() < static_cast<std::size_t>(count)) {
+        scratch.pixels.resize(static_cast<std::size_t>(count));
+        scratch.alpha.resize(static_cast<std::size_t>(count));
+      }
+      std::uint16_t* sp = scratch.pixels.data();
+      std::uint8_t* sa = scratch.alpha.data();
+      for (std::int64_t i = 0; i < count; ++i, U += stepU, V += stepV) {
+        const auto column = static_cast<std::int64_t>(U >> 32), row = static_cast<std::int64_t>(V >> 32);
+        const std::int64_t index = (p.rowBase + p.rowDir * row) * p.imageWidth + p.colBase + p.colDir * column;
+        sp[i] = p.pixels[index];
+        if (p.alpha != nullptr) sa[i] = p.alpha[index];
+      }
+      ApplyRow<K>(d, sp, p.alpha != nullptr ? sa : nullptr, count, p.mod.m);
+    } else {
+      for (std::int64_t i = 0; i < count; ++i, U += stepU, V += stepV) {
+        const auto column = static_cast<std::int64_t>(U >> 32), row = static_cast<std::int64_t>(V >> 32);
+        const std::int64_t index = (p.rowBase + p.rowDir * row) * p.imageWidth + p.colBase + p.colDir * column;
+        d[i] = Apply<K, Modulated>(d[i], p.pixels[index], p.alpha != nullptr ? p.alpha[index] : 0, p.mod);
+      }
     }
   }
 }
@@ -169,20 +215,41 @@ void DrawAxisAligned(const Plan& p) {
   SolveSpan(v, 2 * static_cast<Wide>(p.f), vLo, vHi, firstY, lastY);
   if (firstX > lastX || firstY > lastY) return;
   const auto count = static_cast<std::size_t>(lastX - firstX + 1);
-  std::vector<std::int64_t> column(count);
+  Scratch& scratch = TheScratch();
+  if (scratch.column.size() < count) scratch.column.resize(count);
+  if (scratch.pixels.size() < count) {
+    scratch.pixels.resize(count);
+    scratch.alpha.resize(count);
+  }
+  std::int64_t* column = scratch.column.data();
   for (std::size_t i = 0; i < count; ++i) {
     const auto U = static_cast<std::int64_t>(u + 2 * static_cast<Wide>(p.a) * (firstX + static_cast<Wide>(i)));
     column[i] = p.colBase + p.colDir * (U >> 32);
   }
+  std::int64_t gathered = -1;  // the source row now in the scratch row
   for (Wide j = firstY; j <= lastY; ++j) {
     const auto V = static_cast<std::int64_t>(v + 2 * static_cast<Wide>(p.f) * j);
-    const std::int64_t rowStart = (p.rowBase + p.rowDir * (V >> 32)) * p.imageWidth;
+    const std::int64_t sourceRow = p.rowBase + p.rowDir * (V >> 32);
+    const std::int64_t rowStart = sourceRow * p.imageWidth;
     const std::uint16_t* s = p.pixels + rowStart;
     const std::uint8_t* t = p.alpha != nullptr ? p.alpha + rowStart : nullptr;
     std::uint16_t* d =
         p.dest + (p.top + static_cast<std::int64_t>(j)) * p.destStride + p.left + static_cast<std::int64_t>(firstX);
-    for (std::size_t i = 0; i < count; ++i) {
-      d[i] = Apply<K, Modulated>(d[i], s[column[i]], t != nullptr ? t[column[i]] : 0, p.mod);
+    if constexpr (!Modulated) {
+      // A scaled row is gathered once and reused for every frame row that shows it.
+      if (sourceRow != gathered) {
+        for (std::size_t i = 0; i < count; ++i) scratch.pixels[i] = s[column[i]];
+        if (t != nullptr) {
+          for (std::size_t i = 0; i < count; ++i) scratch.alpha[i] = t[column[i]];
+        }
+        gathered = sourceRow;
+      }
+      ApplyRow<K>(d, scratch.pixels.data(), t != nullptr ? scratch.alpha.data() : nullptr,
+                  static_cast<std::int64_t>(count), p.mod.m);
+    } else {
+      for (std::size_t i = 0; i < count; ++i) {
+        d[i] = Apply<K, Modulated>(d[i], s[column[i]], t != nullptr ? t[column[i]] : 0, p.mod);
+      }
     }
   }
 }
