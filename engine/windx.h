@@ -480,9 +480,11 @@ class WinDX {
   /// Shapes. Each takes its colour as 8-bit components (0 to 255, converted as `FillRectangle`
   /// converts them) and an opacity: 255 (the default) writes the colour, 0 draws nothing, and a
   /// value between blends each field as ⌊(colour × k + frame × (256 − k)) / 256⌋ with
-  /// k = opacity + 1. Shapes are clipped to the clip rectangle and the frame, every pixel is
-  /// drawn at most once per call, and they need the lock (or an image target). Coordinates are
-  /// the frame pixels themselves and may lie anywhere in the int32 range.
+  /// k = opacity + 1. Shapes are clipped to the clip rectangle and the frame, and they need the
+  /// lock (or an image target). A point, line, outline, circle, ellipse or polygon draws each of
+  /// its pixels once; a polyline is its lines drawn one after another, each joint once, so where
+  /// its lines cross or meet at a sharp angle a translucent colour is blended twice. Coordinates
+  /// are the frame pixels themselves and may lie anywhere in the int32 range.
   ///
   /// A point: the pixel (x, y).
   void DrawPoint(std::int32_t x, std::int32_t y, std::int32_t red, std::int32_t green, std::int32_t blue,

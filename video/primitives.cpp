@@ -82,6 +82,40 @@ std::uint64_t SquareRoot(std::uint64_t n) {
 
 // Lines: the major axis is walked from its smaller end; the other coordinate is the exact
 // quotient rounded half up, kept as a quotient and remainder.
+// The quotient ⌊(2·db·i + da) / (2·da)⌋ and its remainder, in 64 bits when the line is short
+// enough (every line inside a frame is) and in 128 otherwise.
+void LineStep(std::int64_t da, std::int64_t db, std::int64_t i, std::int64_t& q, std::int64_t& r) {
+  const std::int64_t den = 2 * da;
+  if (da < (std::int64_t{1} << 30) && i < (std::int64_t{1} << 30)) {
+    const std::int64_t n = 2 * db * i + da;
+    q = n / den;
+    if (n % den != 0 && n < 0) --q;
+    r = n - q * den;
+    return;
+  }
+  const Wide n = 2 * static_cast<Wide>(db) * i + da;
+  q = static_cast<std::int64_t>(FloorDiv(n, den));
+  r = static_cast<std::int64_t>(n - static_cast<Wide>(q) * den);
+}
+
+// Lines inside the visible rectangle: one pixel per step and no tests; the minor coordinate
+// moves when the remainder carries, chosen without a branch (DB: the sign of the minor step).
+template <int DB>
+void WalkInside(std::uint16_t* d, std::int64_t count, std::int64_t stepA, std::int64_t stepB, std::int64_t r,
+                std::int64_t twoDb, std::int64_t den, const Paint& paint, const FieldMasks& m) {
+  const bool opaque = paint.opacity >= 255;
+  const std::uint32_t k = paint.opacity + 1, v = paint.value;
+  for (std::int64_t i = 0; i < count; ++i) {
+    *d = opaque ? paint.value : detail::BlendPixel(v, *d, k, m);
+    r += twoDb;
+    const bool carry = DB > 0 ? r >= den : r < 0;
+    r -= carry ? DB * den : 0;
+    d += stepA + (carry ? DB * stepB : 0);
+  }
+}
+
+// Lines: the major axis is walked from its smaller end; the other coordinate is the exact
+// quotient rounded half up, kept as a quotient and remainder.
 void Walk(const Canvas& c, std::int64_t a1, std::int64_t b1, std::int64_t a2, std::int64_t b2, bool xMajor,
           bool skip, std::int64_t skipA, std::int64_t skipB) {
   if (a2 < a1) {
@@ -90,20 +124,34 @@ void Walk(const Canvas& c, std::int64_t a1, std::int64_t b1, std::int64_t a2, st
   }
   const std::int64_t da = a2 - a1, db = b2 - b1;
   const std::int64_t lo = xMajor ? c.left : c.top, hi = xMajor ? c.right : c.bottom;
-  const std::int64_t start = std::max(a1, lo), end = std::min(a2, hi);
+  std::int64_t start = std::max(a1, lo), end = std::min(a2, hi);
+  // The joint a polyline has drawn already is one of the two ends.
+  if (skip && skipA == a1 && skipB == b1 && start == a1) ++start;
+  if (skip && skipA == a2 && skipB == b2 && end == a2) --end;
   if (start > end) return;
   const std::int64_t den = 2 * da;
-  const Wide n = 2 * static_cast<Wide>(db) * (start - a1) + da;
-  std::int64_t q = static_cast<std::int64_t>(FloorDiv(n, den));
-  std::int64_t r = static_cast<std::int64_t>(n - static_cast<Wide>(q) * den);
+  const std::int64_t bLo = xMajor ? c.top : c.left, bHi = xMajor ? c.bottom : c.right;
+  const std::int64_t stepA = xMajor ? 1 : c.stride, stepB = xMajor ? c.stride : 1;
+  std::int64_t q = 0, r = 0, qEnd = 0, rEnd = 0;
+  LineStep(da, db, start - a1, q, r);
+  LineStep(da, db, end - a1, qEnd, rEnd);
+  const std::int64_t bStart = b1 + q, bEnd = b1 + qEnd;
+  if (bStart >= bLo && bStart <= bHi && bEnd >= bLo && bEnd <= bHi) {
+    std::uint16_t* d = c.pixels + start * stepA + bStart * stepB;
+    if (db >= 0) {
+      WalkInside<1>(d, end - start + 1, stepA, stepB, r, 2 * db, den, c.paint, c.masks);
+    } else {
+      WalkInside<-1>(d, end - start + 1, stepA, stepB, r, 2 * db, den, c.paint, c.masks);
+    }
+    return;
+  }
+  const bool opaque = c.paint.opacity >= 255;
+  const std::uint32_t k = c.paint.opacity + 1, v = c.paint.value;
   for (std::int64_t a = start; a <= end; ++a) {
     const std::int64_t b = b1 + q;
-    if (!(skip && a == skipA && b == skipB)) {
-      if (xMajor) {
-        Dot(c, a, b);
-      } else {
-        Dot(c, b, a);
-      }
+    if (b >= bLo && b <= bHi) {
+      std::uint16_t& d = c.pixels[a * stepA + b * stepB];
+      d = opaque ? c.paint.value : detail::BlendPixel(v, d, k, c.masks);
     }
     r += 2 * db;
     if (r >= den) {
