@@ -540,7 +540,8 @@ class WinDX {
   /// the back buffer is locked. The image must be of kind `DRAW_PLAIN` or `DRAW_MASKED` with 16-bit
   /// pixels (from `CreateBlank`, say); it is then drawn like any other image. A null image, one of
   /// another kind or one without pixels is refused: status 33 (`IMAGEUSE_FAILED`) is reported and a
-  /// debug-log line says why; the target stays as it was and false is returned.
+  /// debug-log line says why; the target stays as it was and false is returned. The engine keeps
+  /// the pointer: call `ResetDrawTarget` before the image is destroyed.
   bool SetDrawTarget(Image* image);
   /// Draws into the back buffer again.
   void ResetDrawTarget();
