@@ -183,7 +183,7 @@ inline bool InPolygon(std::int64_t px, std::int64_t py, const std::vector<Vertex
     if (p.y > q.y) std::swap(p, q);
     if (py < p.y || py >= q.y) continue;
     const ModelWide n = static_cast<ModelWide>(py - p.y) * (static_cast<std::int64_t>(q.x) - p.x);
-    const std::int64_t cross = p.x - static_cast<std::int64_t>(ModelFloorDiv(-n, q.y - p.y));
+    const std::int64_t cross = p.x - static_cast<std::int64_t>(ModelFloorDiv(-n, static_cast<std::int64_t>(q.y) - p.y));
     if (cross <= px) ++crossings;
   }
   return crossings % 2 == 1;
