@@ -13,17 +13,22 @@ namespace {
 
 using vantor::video::DrawResult;
 
+// The image target drawn into itself is read from a copy. Out of line, so the usual draw pays
+// one comparison for it.
+[[gnu::noinline]] vantor::video::DrawOutcome DrawFromCopy(WinDX& e, std::int32_t x, std::int32_t y, Image* image,
+                                                         std::uint8_t kind, const DrawOptions& options) {
+  Image copy;
+  const Image* source = vantor::detail::DrawSource(e, image, copy);
+  if (source == nullptr) return {};
+  return vantor::video::DrawImageWithOptions(vantor::detail::BackBufferView(e), x, y, source, kind, options);
+}
+
 std::int32_t DrawWithOptions(WinDX& e, const char* call, std::int32_t x, std::int32_t y, Image* image,
                              std::uint8_t kind, const DrawOptions& options) {
-  vantor::video::DrawOutcome outcome;
-  if (image != nullptr && image == e.library_.drawTarget) {
-    Image copy;  // the target drawn into itself is read from a copy
-    const Image* source = vantor::detail::DrawSource(e, image, copy);
-    if (source == nullptr) return 1;
-    outcome = vantor::video::DrawImageWithOptions(vantor::detail::BackBufferView(e), x, y, source, kind, options);
-  } else {
-    outcome = vantor::video::DrawImageWithOptions(vantor::detail::BackBufferView(e), x, y, image, kind, options);
-  }
+  const vantor::video::DrawOutcome outcome =
+      image != nullptr && image == e.library_.drawTarget
+          ? DrawFromCopy(e, x, y, image, kind, options)
+          : vantor::video::DrawImageWithOptions(vantor::detail::BackBufferView(e), x, y, image, kind, options);
   switch (outcome.result) {
     case DrawResult::kWrongKind: e.ReportError(IMAGEUSE_FAILED); return 0;
     case DrawResult::kRefused: DebugLog.Write(call, outcome.refusal); return 0;
