@@ -3,6 +3,7 @@
 #include "engine/draw16.h"
 
 #include "engine/back_buffer_view.h"
+#include "images/image.h"
 #include "video/draw_routines.h"
 
 namespace {
@@ -15,6 +16,19 @@ std::int32_t Finish(vantor::video::DrawResult result) {
   return 1;
 }
 
+using Routine = vantor::video::DrawResult (*)(const vantor::FrameView&, std::int32_t, std::int32_t, const Image*);
+
+// The image target drawn into itself: read from a copy, so that no row is read after it was
+// written. Out of line, so the usual draw pays one comparison for it.
+[[gnu::noinline]] std::int32_t DrawFromCopy(Routine routine, std::int32_t x, std::int32_t y, Image* image) {
+  Image copy;
+  const Image* source = vantor::detail::DrawSource(Vantor, image, copy);
+  if (source == nullptr) return 1;
+  return Finish(routine(vantor::detail::BackBufferView(Vantor), x, y, source));
+}
+
+bool IsTarget(const Image* image) { return image != nullptr && image == Vantor.library_.drawTarget; }
+
 }  // namespace
 
 std::int32_t Plot16(std::int32_t x, std::int32_t y, std::int32_t red, std::int32_t green, std::int32_t blue) {
@@ -23,17 +37,21 @@ std::int32_t Plot16(std::int32_t x, std::int32_t y, std::int32_t red, std::int32
 }
 
 std::int32_t Draw16(std::int32_t x, std::int32_t y, Image* image) {
+  if (IsTarget(image)) return DrawFromCopy(vantor::video::DrawPlain, x, y, image);
   return Finish(vantor::video::DrawPlain(vantor::detail::BackBufferView(Vantor), x, y, image));
 }
 
 std::int32_t DrawMasked16(std::int32_t x, std::int32_t y, Image* image) {
+  if (IsTarget(image)) return DrawFromCopy(vantor::video::DrawMasked, x, y, image);
   return Finish(vantor::video::DrawMasked(vantor::detail::BackBufferView(Vantor), x, y, image));
 }
 
 std::int32_t DrawAlpha16(std::int32_t x, std::int32_t y, Image* image) {
+  if (IsTarget(image)) return DrawFromCopy(vantor::video::DrawAlpha, x, y, image);
   return Finish(vantor::video::DrawAlpha(vantor::detail::BackBufferView(Vantor), x, y, image));
 }
 
 std::int32_t DrawAdd16(std::int32_t x, std::int32_t y, Image* image) {
+  if (IsTarget(image)) return DrawFromCopy(vantor::video::DrawAdditive, x, y, image);
   return Finish(vantor::video::DrawAdditive(vantor::detail::BackBufferView(Vantor), x, y, image));
 }

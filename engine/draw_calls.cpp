@@ -82,8 +82,11 @@ std::int32_t WinDX::DrawTiled(std::int32_t x, std::int32_t y, Image* image) {
   const std::int64_t tw = image->width, th = image->height;
   if (tw <= 0 || th <= 0) return 1;
   std::int64_t lastColumn = 0, lastRow = 0, firstColumn = 0, firstRow = 0, offsetX = 0, offsetY = 0, unused = 0;
-  DivideTile(static_cast<std::int64_t>(width) + x, tw, lastColumn, unused);
-  DivideTile(static_cast<std::int64_t>(height) + y, th, lastRow, unused);
+  // An image target is tiled over its own size.
+  const std::int64_t frameWidth = library_.drawTarget != nullptr ? library_.drawTarget->width : width;
+  const std::int64_t frameHeight = library_.drawTarget != nullptr ? library_.drawTarget->height : height;
+  DivideTile(frameWidth + x, tw, lastColumn, unused);
+  DivideTile(frameHeight + y, th, lastRow, unused);
   DivideTile(x, tw, firstColumn, offsetX);
   DivideTile(y, th, firstRow, offsetY);
   const std::int64_t columns = lastColumn - firstColumn + 1;

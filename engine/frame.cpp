@@ -114,6 +114,7 @@ void WinDX::FillRectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std
 }
 
 std::int32_t WinDX::DrawText(std::int32_t x, std::int32_t y, const char* text) {
+  if (library_.drawTarget != nullptr) return vantor::detail::DrawTextIntoTarget(*this, x, y, text);
   if (backSurface == nullptr) return 0;
   HDC dc = nullptr;
   if (backSurface->GetDC(&dc) < 0) {

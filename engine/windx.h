@@ -8,6 +8,7 @@
 #include "engine/font.h"
 #include "engine/status.h"
 #include "platform/types/win_types.h"
+#include "video/draw_options.h"
 
 class Image;
 class SoundX;
@@ -508,6 +509,97 @@ class WinDX {
                              TextAlign align, std::int32_t red, std::int32_t green, std::int32_t blue,
                              std::int32_t opacity = 255);
 
+  // --- Drawing with options, shapes and image targets ---------------------------------------
+
+  /// Draws a `DRAW_PLAIN` image as `options` say: a part of it, flipped, scaled, rotated about an
+  /// origin placed at frame point (x, y), tinted and with an opacity (the rules are written with
+  /// `DrawOptions`). `DrawOptions{}` draws exactly as `DrawPlain(x, y, image)`. Clipped to the clip
+  /// rectangle and the frame; needs the lock (or an image target). Returns 1, also when nothing is
+  /// visible; 0 when `image` is null or of another kind (status 33 reported, as `DrawPlain`), and 0
+  /// with a debug-log line saying why when the options cannot be drawn (a negative source size, a
+  /// scale or angle that is NaN or infinite, a scale beyond 1/65536 to 65536).
+  std::int32_t DrawPlainEx(std::int32_t x, std::int32_t y, Image* image, const DrawOptions& options);
+  /// `DrawPlainEx` for a `DRAW_MASKED` image: its pixels of 0 stay holes, the others are drawn as
+  /// plain pixels.
+  std::int32_t DrawMaskedEx(std::int32_t x, std::int32_t y, Image* image, const DrawOptions& options);
+  /// `DrawPlainEx` for a `DRAW_ALPHA` image: blended through its alpha plane as `DrawAlpha` blends,
+  /// with the tint and opacity applied to the premultiplied pixel and its coverage.
+  std::int32_t DrawAlphaEx(std::int32_t x, std::int32_t y, Image* image, const DrawOptions& options);
+  /// `DrawPlainEx` for a `DRAW_ADDITIVE` image: the tinted pixel, scaled by the opacity, is added as
+  /// `DrawAdditive` adds.
+  std::int32_t DrawAdditiveEx(std::int32_t x, std::int32_t y, Image* image, const DrawOptions& options);
+
+  /// Shapes. Each takes its colour as 8-bit components (0 to 255, converted as `FillRectangle`
+  /// converts them) and an opacity: 255 (the default) writes the colour, 0 draws nothing, and a
+  /// value between blends each field as ⌊(colour × k + frame × (256 − k)) / 256⌋ with
+  /// k = opacity + 1. Shapes are clipped to the clip rectangle and the frame, and they need the
+  /// lock (or an image target). A point, line, outline, circle, ellipse or polygon draws each of
+  /// its pixels once; a polyline is its lines drawn one after another, each joint once, so where
+  /// its lines cross or meet at a sharp angle a translucent colour is blended twice. Coordinates
+  /// are the frame pixels themselves and may lie anywhere in the int32 range.
+  ///
+  /// A point: the pixel (x, y).
+  void DrawPoint(std::int32_t x, std::int32_t y, std::int32_t red, std::int32_t green, std::int32_t blue,
+                 std::int32_t opacity = 255);
+  /// A line from (x1, y1) to (x2, y2), both ends drawn, at any slope: along its longer axis one
+  /// pixel per column (or row), the other coordinate the exact position rounded half up, walked
+  /// from the end with the smaller coordinate, so both directions give the same pixels.
+  void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t red,
+                std::int32_t green, std::int32_t blue, std::int32_t opacity = 255);
+  /// The outline of the rectangle with corners (x1, y1) and (x2, y2), both inclusive, one pixel
+  /// thick: the pixels `FillRectangle` would fill that lie on its border. Nothing when x1 > x2 or
+  /// y1 > y2.
+  void DrawRectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t red,
+                     std::int32_t green, std::int32_t blue, std::int32_t opacity = 255);
+  /// A filled circle: the pixels whose centres lie within radius + ½ of the centre pixel's centre
+  /// ((dx² + dy² ≤ r² + r). Radius 0 is the centre pixel; a negative radius or one above 2^30 is
+  /// refused with a debug-log line.
+  void FillCircle(std::int32_t cx, std::int32_t cy, std::int32_t radius, std::int32_t red, std::int32_t green,
+                  std::int32_t blue, std::int32_t opacity = 255);
+  /// The outline of `FillCircle`'s disc: its pixels that have one of their four neighbours outside
+  /// it, a closed ring one pixel thick.
+  void DrawCircle(std::int32_t cx, std::int32_t cy, std::int32_t radius, std::int32_t red, std::int32_t green,
+                  std::int32_t blue, std::int32_t opacity = 255);
+  /// A filled ellipse with radii rx across and ry down: the pixels whose centres lie inside the
+  /// ellipse of radii rx + ½ and ry + ½ about the centre pixel's centre, so `FillEllipse` with
+  /// rx = ry = r is `FillCircle`. Radii as `FillCircle`'s.
+  void FillEllipse(std::int32_t cx, std::int32_t cy, std::int32_t rx, std::int32_t ry, std::int32_t red,
+                   std::int32_t green, std::int32_t blue, std::int32_t opacity = 255);
+  /// The outline of `FillEllipse`'s area, as `DrawCircle` is of the disc.
+  void DrawEllipse(std::int32_t cx, std::int32_t cy, std::int32_t rx, std::int32_t ry, std::int32_t red,
+                   std::int32_t green, std::int32_t blue, std::int32_t opacity = 255);
+  /// A filled triangle: `FillPolygon` of its three corners.
+  void FillTriangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t x3,
+                    std::int32_t y3, std::int32_t red, std::int32_t green, std::int32_t blue,
+                    std::int32_t opacity = 255);
+  /// A filled polygon of `count` corners in either order. A pixel is drawn when its centre lies
+  /// inside; a centre exactly on an edge is inside for a left or top edge and outside for a right
+  /// or bottom one, so polygons that share an edge draw each of its pixels once. Made for convex
+  /// polygons; any other is filled by the even–odd rule. Fewer than 3 corners draw nothing;
+  /// `points` null with a `count` above 0 is refused with a debug-log line.
+  void FillPolygon(const Vertex* points, std::int32_t count, std::int32_t red, std::int32_t green,
+                   std::int32_t blue, std::int32_t opacity = 255);
+  /// Lines from each of the `count` points to the next, as `DrawLine` draws them; each joint is
+  /// drawn once. One point draws that pixel; 0 nothing; `points` null with a `count` above 0 is
+  /// refused with a debug-log line.
+  void DrawPolyline(const Vertex* points, std::int32_t count, std::int32_t red, std::int32_t green,
+                    std::int32_t blue, std::int32_t opacity = 255);
+
+  /// Makes `image` the target of drawing: from now on `ClearScreen`, `FillRectangle`, `DrawPixel`,
+  /// the image calls (plain and with options), `DrawTiled`, the shapes and `DrawText` go into its
+  /// pixels instead of the back buffer, until `ResetDrawTarget`. While an image is the target the
+  /// clip rectangle is the whole image, drawing needs no lock, and `DrawText` draws whether or not
+  /// the back buffer is locked. The image must be of kind `DRAW_PLAIN` or `DRAW_MASKED` with 16-bit
+  /// pixels (from `CreateBlank`, say); it is then drawn like any other image. A null image, one of
+  /// another kind or one without pixels is refused: status 33 (`IMAGEUSE_FAILED`) is reported and a
+  /// debug-log line says why; the target stays as it was and false is returned. The engine keeps
+  /// the pointer: call `ResetDrawTarget` before the image is destroyed.
+  bool SetDrawTarget(Image* image);
+  /// Draws into the back buffer again.
+  void ResetDrawTarget();
+  /// The image being drawn into, or null while drawing goes to the back buffer.
+  Image* GetDrawTarget();
+
   // --- The library's own state ------------------------------------------------------------
   /// State the library keeps for itself beside the fields above: the back-buffer lock, frame pacing,
   /// the clock, key edges and screenshots. Not part of a game's interface: a game uses the calls that
@@ -539,6 +631,10 @@ class WinDX {
     std::int64_t screenshotFrame{}; ///< frame number of the last screenshot the key saved
     // The vertical-blank wish, applied again once the display is set up.
     std::int32_t vsyncWish{}; ///< 0 never asked; 1 asked off; 2 asked on
+    // The image drawing goes into instead of the back buffer (`SetDrawTarget`), and the byte
+    // offset of each of its rows for the pixel calls.
+    Image* drawTarget{};                       ///< null: the back buffer
+    std::vector<std::int32_t> drawTargetRows{}; ///< 2 × width × row for rows 0 to height
   };
   /// The library's own state; see `LibraryState`.
   LibraryState library_{};

@@ -65,4 +65,12 @@ inline std::uint16_t AddPixel(std::uint16_t d, std::uint16_t s, const FieldMasks
   return static_cast<std::uint16_t>(field(m.red) | field(m.green) | field(m.blue));
 }
 
+// A colour blended into a pixel field by field: ⌊(f(s) × k + f(d) × (256 − k)) / 256⌋ with k from
+// 1 to 256 (opacity + 1); no field can carry into the next.
+inline std::uint16_t BlendPixel(std::uint32_t s, std::uint32_t d, std::uint32_t k, const FieldMasks& m) {
+  const std::uint32_t j = 256 - k;
+  auto field = [&](std::uint32_t mask) { return (((s & mask) * k + (d & mask) * j) >> 8) & mask; };
+  return static_cast<std::uint16_t>(field(m.red) | field(m.green) | field(m.blue));
+}
+
 }  // namespace vantor::detail

@@ -14,6 +14,7 @@ namespace vantor::video {
 enum class DrawResult {
   kDone,       // drawn, or nothing of it visible or drawable
   kWrongKind,  // no image, or one prepared for another kind: the caller reports it
+  kRefused,    // arguments that cannot be drawn (a NaN scale, a negative size): the caller says why
 };
 
 DrawResult DrawPlain(const FrameView& frame, std::int32_t x, std::int32_t y, const Image* image);

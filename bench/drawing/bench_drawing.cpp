@@ -17,6 +17,7 @@
 #include "bench/common/interleaved.h"
 #include "bench/drawing/drawing_peers.h"
 #include "bench/drawing/drawing_scene.h"
+#include "bench/drawing/transform_peers.h"
 #include "engine/entry.h"
 #include "engine/windx.h"
 #include "platform/api/ddraw.h"
@@ -196,6 +197,55 @@ void RegisterAll() {
         Compare(ours, sdl, 0);
       }
     }
+  }
+  // Parts of images, turned and scaled sprites, shapes.
+  for (Sprite* sprite : {&scene.small, &scene.large}) {
+    const std::string size = std::to_string(sprite->size);
+    bench::Interleaved& g = NewGroup("part/" + size);
+    const int tile = g.Add("part/" + size + "/ours DrawMaskedEx, a tile of a sheet",
+                           [sprite](benchmark::State& s) { bench::OursSheetTile(s, *sprite); });
+    const int whole = g.Add("part/" + size + "/ours DrawMasked, the whole sprite",
+                            [sprite](benchmark::State& s) { bench::OursWholeSprite(s, *sprite); });
+    const int options = g.Add("part/" + size + "/ours DrawMaskedEx, the whole sprite, default options",
+                              [sprite](benchmark::State& s) { bench::OursWholeWithOptions(s, *sprite); });
+    Compare(tile, whole, 1.1);
+    Compare(options, whole, 0);
+  }
+  struct Turn {
+    const char* name;
+    float angle, scale;
+  };
+  for (const Turn turn : {Turn{"turned 30", 30.0f, 1.0f}, Turn{"turned 30 scaled 1.5", 30.0f, 1.5f},
+                          Turn{"scaled 2", 0.0f, 2.0f}, Turn{"scaled 0.75", 0.0f, 0.75f}}) {
+    Sprite* sprite = &scene.large;
+    const std::string title = std::string("transform/64 ") + turn.name;
+    bench::Interleaved& g = NewGroup(title);
+    const int ours = g.Add(title + "/ours DrawMaskedEx",
+                           [=](benchmark::State& s) { bench::OursTurned(s, *sprite, turn.angle, turn.scale); });
+    const int sdl = g.Add(title + "/SDL_RenderCopyEx software",
+                          [=](benchmark::State& s) { bench::SdlCopyEx(s, *sprite, turn.angle, turn.scale); });
+    const int pixman = g.Add(title + "/pixman OVER transformed nearest",
+                             [=](benchmark::State& s) { bench::PixmanTurned(s, *sprite, turn.angle, turn.scale); });
+    Compare(ours, sdl, 0.5);
+    Compare(ours, pixman, 0.5);
+  }
+  {
+    bench::Interleaved& g = NewGroup("shapes/lines");
+    const int ours = g.Add("shapes/lines/ours DrawLine", bench::OursLines);
+    const int sdl = g.Add("shapes/lines/SDL_RenderDrawLine software", bench::SdlLines);
+    Compare(ours, sdl, 0.5);
+  }
+  {
+    bench::Interleaved& g = NewGroup("shapes/discs");
+    const int ours = g.Add("shapes/discs/ours FillCircle", bench::OursDiscs);
+    const int sdl = g.Add("shapes/discs/SDL_RenderGeometry fans software", bench::SdlDiscs);
+    Compare(ours, sdl, 0.5);
+  }
+  {
+    bench::Interleaved& g = NewGroup("shapes/triangles");
+    const int ours = g.Add("shapes/triangles/ours FillTriangle", bench::OursTriangles);
+    const int sdl = g.Add("shapes/triangles/SDL_RenderGeometry software", bench::SdlTriangles);
+    Compare(ours, sdl, 0.5);
   }
   {
     bench::Interleaved& g = NewGroup("text");

@@ -1,6 +1,8 @@
 // A scripted game for holding the browser build against the desktop: the same program, built
-// for both, draws a fixed script of frames (fills, the circle sprite masked and blended, text
-// with characters of the upper half of the code page), so both must end on the same pixels.
+// for both, draws a fixed script of frames (fills, the circle sprite masked and blended, and
+// rotated, scaled, tinted and cut from its sheet; lines, circles, polygons; a minimap drawn into
+// an image; text with characters of the upper half of the code page), so both must end on the
+// same pixels.
 //
 // After the last scripted frame it prints its debug log so far, each line as "log: LINE" (the
 // start-up's stages leave their lines there), then
@@ -36,7 +38,7 @@ constexpr int kFullScreen = 1;
 constexpr int kFullScreen = 0;
 #endif
 
-Image masked, blended;
+Image masked, blended, added, minimap;
 SoundX tone;
 int frame = 0;
 bool toneReady = false;
@@ -77,6 +79,57 @@ void WriteTone() {
   out.Close();
 }
 
+// The drawing calls with options, the shapes and an image target, moving with the frame.
+void DrawOptionsAndShapes(int n) {
+  DrawOptions turned;
+  turned.angle = static_cast<float>(n) * 7.5f - 30.0f;
+  turned.scaleX = 0.75f + static_cast<float>(n % 9) * 0.125f;
+  turned.scaleY = turned.scaleX;
+  turned.originX = static_cast<float>(masked.width) * turned.scaleX / 2;
+  turned.originY = static_cast<float>(masked.height) * turned.scaleY / 2;
+  turned.tintRed = static_cast<std::uint8_t>(255 - n * 3);
+  Vantor.DrawMaskedEx(90, 120, &masked, turned);
+  turned.angle = -turned.angle * 1.7f;
+  turned.opacity = static_cast<std::uint8_t>(120 + n);
+  Vantor.DrawAlphaEx(230, 60, &blended, turned);
+  DrawOptions quarter;  // the sprite's top-left quarter, flipped and doubled
+  quarter.sourceWidth = masked.width / 2;
+  quarter.sourceHeight = masked.height / 2;
+  quarter.flipX = (n / 10) % 2 == 1;
+  quarter.scaleX = 2;
+  quarter.scaleY = 2;
+  Vantor.DrawMaskedEx(150 + n, 150, &masked, quarter);
+  DrawOptions glow;
+  glow.scaleX = 1.5f;
+  glow.scaleY = 0.5f;
+  glow.angle = 180.0f;
+  Vantor.DrawAdditiveEx(60 + n, 220, &added, glow);
+  for (int i = 0; i < 12; ++i) {
+    Vantor.DrawLine(160, 120, 160 + (i * 37 + n * 5) % 300 - 150, (i * 53 + n * 3) % 260 - 10, 255, 255, 255,
+                    60 + i * 15);
+  }
+  Vantor.FillCircle(40 + n, 60, 14, 255, 80, 0, 180);
+  Vantor.DrawCircle(40 + n, 60, 18, 255, 255, 0);
+  Vantor.DrawEllipse(200, 200, 30 + n % 10, 12, 0, 255, 255);
+  Vantor.FillTriangle(10, 230, 60 + n, 150, 110, 235, 0, 0, 255, 140);
+  const Vertex hexagon[6] = {{250, 150}, {280, 140}, {300, 160}, {290, 190}, {260, 195}, {245, 175}};
+  Vantor.FillPolygon(hexagon, 6, 128, 255, 128, 100 + n);
+  const Vertex path[5] = {{5, 5}, {60, 30 + n}, {100, 5}, {140, 40}, {-20, 300}};
+  Vantor.DrawPolyline(path, 5, 255, 0, 255);
+  Vantor.DrawRectangle(2, 2, kWidth - 3, kHeight - 3, 255, 255, 255, 128);
+
+  // The minimap: drawn into its image, then drawn into the frame like any image.
+  Vantor.SetDrawTarget(&minimap);
+  Vantor.ClearScreen();
+  Vantor.FillRectangle(0, 0, minimap.width - 1, minimap.height - 1, 0, 40, 0);
+  for (int i = 0; i < 5; ++i) Vantor.FillCircle((n * 4 + i * 61) % 360 / 5, (20 + i * 40) / 5, 2, 255, 255, 255);
+  Vantor.DrawRectangle(0, 0, minimap.width - 1, minimap.height - 1, 0, 255, 0);
+  Vantor.SetColor(255, 255, 255);
+  Vantor.DrawText(2, 30, "Map");
+  Vantor.ResetDrawTarget();
+  Vantor.DrawPlain(kWidth - minimap.width - 4, 4, &minimap);
+}
+
 void DrawScriptFrame(int n) {
   Vantor.LockBackBuffer();
   Vantor.ClearScreen();
@@ -89,6 +142,7 @@ void DrawScriptFrame(int n) {
     Vantor.DrawMasked((n * 4 + i * 61) % (kWidth + 40) - 40, 20 + i * 40 - (n % 13), &masked);
   }
   Vantor.DrawAlpha(kWidth - 80 - n, kHeight - 70 + (n % 7), &blended);
+  DrawOptionsAndShapes(n);
   Vantor.UnlockBackBuffer();
   char line[64];
   std::snprintf(line, sizeof line, "Frame: %d", n);
@@ -197,6 +251,8 @@ void initialize() {
   ImageFile file;
   file.Load("circle.tif", &masked, DRAW_MASKED);
   file.Load("circle.tif", &blended, DRAW_ALPHA);
+  file.Load("circle.tif", &added, DRAW_ADDITIVE);
+  minimap.CreateBlank(64, 48, DRAW_PLAIN);
   WriteTone();
   toneReady = tone.LoadWav("script_tone.wav");
   std::printf("started status %d\n", Vantor.status);
