@@ -10,7 +10,7 @@ namespace vantor::detail {
 // has no pixels, so nothing is written: after a failed lock `backBuffer` holds no usable address.
 inline FrameView BackBufferView(const WinDX& engine) {
   FrameView view;
-  view.pixels = engine.backBufferLocked ? engine.backBuffer : nullptr;
+  view.pixels = engine.library_.backBufferLocked ? engine.backBuffer : nullptr;
   view.pitch = engine.pitch;
   view.width = engine.width;
   view.height = engine.height;

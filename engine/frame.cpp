@@ -1,6 +1,6 @@
 // The frame operations a game calls every frame, and the accessors of the frame geometry.
 //
-// Pixels are written only while a lock is in force (`backBufferLocked`): after a failed lock,
+// Pixels are written only while a lock is in force (`library_.backBufferLocked`): after a failed lock,
 // or a start that never made the back surface, `backBuffer` holds no usable address and the
 // game may still draw, so clear and fill go through the back buffer's view, which has no pixels
 // then.
@@ -18,7 +18,7 @@
 namespace {
 
 // Shows the lost-surface box and restores both surfaces; a ViewUpdate run from inside the box
-// (the focus comes back when it closes) finds viewUpdateDepth above 0 and returns at once.
+// (the focus comes back when it closes) finds `library_.viewUpdateDepth` above 0 and returns at once.
 std::int32_t RecoverLostSurfaces(WinDX& e) {
   MessageBoxA(e.window, "<WinDX::ViewUpdate> Error: Surface Lost", "", MB_OK);
   if (e.frontSurface == nullptr || e.frontSurface->Restore() != DD_OK) return 0;
@@ -57,28 +57,28 @@ std::int32_t vantor::detail::PresentView(WinDX& e) {
 bool WinDX::LockBackBuffer() {
   // No back surface: the start failed and was reported already.
   if (backSurface == nullptr) {
-    backBufferLocked = false;
+    library_.backBufferLocked = false;
     return false;
   }
   DDSURFACEDESC description;
   std::memset(&description, 0, sizeof description);
   description.dwSize = kSurfaceDescriptionSize;
   if (backSurface->Lock(nullptr, &description, DDLOCK_WAIT, nullptr) != DD_OK) {
-    backBufferLocked = false;
+    library_.backBufferLocked = false;
     status = LOCK_FAILED;
     ReportStatus();
     return false;
   }
   backBuffer = static_cast<std::uint16_t*>(description.lpSurface);
-  backBufferLocked = backBuffer != nullptr;
-  return backBufferLocked;
+  library_.backBufferLocked = backBuffer != nullptr;
+  return library_.backBufferLocked;
 }
 
 std::int32_t WinDX::UnlockBackBuffer() {
   // A surface left locked would refuse every later lock and device context: one failed unlock
   // is tried once more at once.
   if (backSurface != nullptr && backSurface->Unlock(nullptr) != DD_OK) backSurface->Unlock(nullptr);
-  backBufferLocked = false;
+  library_.backBufferLocked = false;
   return 1;
 }
 
@@ -116,7 +116,7 @@ std::int32_t WinDX::DrawText(std::int32_t x, std::int32_t y, const char* text) {
 
 std::int32_t WinDX::ViewUpdate() {
   const FrameEnd frameEnd(*this);
-  if (viewUpdateDepth > 0) return 1;
+  if (library_.viewUpdateDepth > 0) return 1;
   if (active != 1) return 1;
   if (GetForegroundWindow() != window) return 1;
   if (frontSurface == nullptr || backSurface == nullptr) return 1;
@@ -130,9 +130,9 @@ std::int32_t WinDX::ViewUpdate() {
   if (result == DD_OK) return 1;
   if (result == DDERR_WASSTILLDRAWING) return 0;
   if (result != DDERR_SURFACELOST) return 1;
-  ++viewUpdateDepth;
+  ++library_.viewUpdateDepth;
   const std::int32_t recovered = RecoverLostSurfaces(*this);
-  --viewUpdateDepth;
+  --library_.viewUpdateDepth;
   return recovered;
 }
 

@@ -55,23 +55,24 @@ void SleepThenSpin(std::int64_t nanoseconds) {
 void SetFrameWait(FrameWait wait) { frameWait = wait; }
 
 std::int64_t FrameWaitNanoseconds(WinDX& e, std::int64_t now) {
-  if (e.frameRate <= 0) {
-    e.frameScheduleRunning = false;
+  WinDX::LibraryState& s = e.library_;
+  if (s.frameRate <= 0) {
+    s.frameScheduleRunning = false;
     return 0;
   }
-  if (!e.frameScheduleRunning) {
-    e.frameScheduleRunning = true;
-    e.frameScheduleStart = now;
-    e.frameScheduleCount = 0;
+  if (!s.frameScheduleRunning) {
+    s.frameScheduleRunning = true;
+    s.frameScheduleStart = now;
+    s.frameScheduleCount = 0;
     return 0;
   }
-  ++e.frameScheduleCount;
-  const std::int64_t deadline = e.frameScheduleStart + e.frameScheduleCount * kNanosecondsPerSecond / e.frameRate;
+  ++s.frameScheduleCount;
+  const std::int64_t deadline = s.frameScheduleStart + s.frameScheduleCount * kNanosecondsPerSecond / s.frameRate;
   if (now < deadline) return deadline - now;
-  const std::int64_t period = kNanosecondsPerSecond / e.frameRate;
+  const std::int64_t period = kNanosecondsPerSecond / s.frameRate;
   if (now - deadline >= period) {
-    e.frameScheduleStart = now;
-    e.frameScheduleCount = 0;
+    s.frameScheduleStart = now;
+    s.frameScheduleCount = 0;
   }
   return 0;
 }
@@ -79,16 +80,16 @@ std::int64_t FrameWaitNanoseconds(WinDX& e, std::int64_t now) {
 }  // namespace vantor::detail
 
 void WinDX::SetFrameRate(std::int32_t framesPerSecond) {
-  frameRate = framesPerSecond > 0 ? framesPerSecond : 0;
-  frameScheduleRunning = false;
+  library_.frameRate = framesPerSecond > 0 ? framesPerSecond : 0;
+  library_.frameScheduleRunning = false;
 }
 
 double WinDX::GetTime() {
-  if (!clockStarted) return 0.0;
-  return static_cast<double>(vantor::detail::ClockNanoseconds() - clockOrigin) / 1e9;
+  if (!library_.clockStarted) return 0.0;
+  return static_cast<double>(vantor::detail::ClockNanoseconds() - library_.clockOrigin) / 1e9;
 }
 
-double WinDX::GetFrameTime() { return frameTime; }
+double WinDX::GetFrameTime() { return library_.frameTime; }
 
 namespace vantor::detail {
 
@@ -102,14 +103,15 @@ void EndFrame(WinDX& e) {
     if (!vantor::platform::session::ReplayingUnpaced()) (frameWait != nullptr ? frameWait : &SleepThenSpin)(wait);
     now = ClockNanoseconds();
   }
-  if (e.frameEnded) e.frameTime = static_cast<double>(now - e.lastFrameEnd) / 1e9;
-  e.lastFrameEnd = now;
-  e.frameEnded = true;
+  WinDX::LibraryState& s = e.library_;
+  if (s.frameEnded) s.frameTime = static_cast<double>(now - s.lastFrameEnd) / 1e9;
+  s.lastFrameEnd = now;
+  s.frameEnded = true;
 }
 
 }  // namespace vantor::detail
 
 bool WinDX::SetVSync(bool on) {
-  vsyncWish = on ? 2 : 1;
+  library_.vsyncWish = on ? 2 : 1;
   return vantor::platform::ActiveDriver().display->setVSync(window, on);
 }

@@ -69,18 +69,19 @@ void WinDX::SetActive(std::int32_t flag) { active = flag; }
 
 bool WinDX::GetKeyPressed(std::int32_t key) {
   if (key < 0 || key > 255) return false;
-  return keyPressed[key] != 0;
+  return library_.keyPressed[key] != 0;
 }
 
 bool WinDX::GetKeyReleased(std::int32_t key) {
   if (key < 0 || key > 255) return false;
-  return keyReleased[key] != 0;
+  return library_.keyReleased[key] != 0;
 }
 
 void vantor::detail::BeginFrame(WinDX& e) {
-  std::memcpy(e.keyPressed, e.keyPressSeen, sizeof e.keyPressed);
-  std::memcpy(e.keyReleased, e.keyReleaseSeen, sizeof e.keyReleased);
-  std::memset(e.keyPressSeen, 0, sizeof e.keyPressSeen);
-  std::memset(e.keyReleaseSeen, 0, sizeof e.keyReleaseSeen);
-  ++e.frameNumber;
+  WinDX::LibraryState& s = e.library_;
+  std::memcpy(s.keyPressed, s.keyPressSeen, sizeof s.keyPressed);
+  std::memcpy(s.keyReleased, s.keyReleaseSeen, sizeof s.keyReleased);
+  std::memset(s.keyPressSeen, 0, sizeof s.keyPressSeen);
+  std::memset(s.keyReleaseSeen, 0, sizeof s.keyReleaseSeen);
+  ++s.frameNumber;
 }

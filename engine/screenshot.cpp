@@ -45,7 +45,7 @@ bool CaptureFrame(WinDX& e, std::vector<std::uint8_t>& rgb, std::int32_t& width,
   description.dwSize = kSurfaceDescriptionSize;
   // While the game holds the back buffer's lock its pixels are read through that lock: a lock
   // and unlock of our own would end the game's.
-  const bool gameHoldsLock = surface == e.backSurface && e.backBufferLocked && e.backBuffer != nullptr;
+  const bool gameHoldsLock = surface == e.backSurface && e.library_.backBufferLocked && e.backBuffer != nullptr;
   const HRESULT result = gameHoldsLock ? surface->GetSurfaceDesc(&description)
                                        : surface->Lock(nullptr, &description, DDLOCK_WAIT, nullptr);
   if (result != DD_OK) {
@@ -131,7 +131,7 @@ bool WinDX::SaveScreenshot(const char* fileName) {
   return false;
 }
 
-void WinDX::SetScreenshotKey(std::int32_t key) { screenshotKey = key >= 1 && key <= 255 ? key : 0; }
+void WinDX::SetScreenshotKey(std::int32_t key) { library_.screenshotKey = key >= 1 && key <= 255 ? key : 0; }
 
 namespace vantor::detail {
 
@@ -143,8 +143,9 @@ void NextScreenshotName(char (&name)[32]) {
 }
 
 void TakeKeyScreenshot(WinDX& e) {
-  if (e.screenshotKey == 0 || e.keyPressed[e.screenshotKey] == 0 || e.screenshotFrame == e.frameNumber) return;
-  e.screenshotFrame = e.frameNumber;
+  WinDX::LibraryState& s = e.library_;
+  if (s.screenshotKey == 0 || s.keyPressed[s.screenshotKey] == 0 || s.screenshotFrame == s.frameNumber) return;
+  s.screenshotFrame = s.frameNumber;
   char name[32];
   NextScreenshotName(name);
   if (e.SaveScreenshot(name)) {

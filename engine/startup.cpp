@@ -12,8 +12,8 @@
 
 bool WinDX::Initialize(std::int32_t fullscreenFlag, std::int32_t xres, std::int32_t yres) {
   // The game's clock starts with the start call.
-  clockOrigin = vantor::detail::ClockNanoseconds();
-  clockStarted = true;
+  library_.clockOrigin = vantor::detail::ClockNanoseconds();
+  library_.clockStarted = true;
   fullscreenRequest = fullscreenFlag;
   requestedWidth = xres;
   requestedHeight = yres;
@@ -22,7 +22,7 @@ bool WinDX::Initialize(std::int32_t fullscreenFlag, std::int32_t xres, std::int3
   if (!StartWindow()) return false;
   if (!StartDisplay()) return false;
   // A vertical-blank wish made before the display existed applies to it now.
-  if (vsyncWish != 0) SetVSync(vsyncWish == 2);
+  if (library_.vsyncWish != 0) SetVSync(library_.vsyncWish == 2);
   if (!StartSound()) return false;
   DebugLog.Write("WindowsDX: Initialization finished OK.\n", "");
   // Which loops draw and show the frames: the first thing to know when two machines disagree.

@@ -161,11 +161,11 @@ LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
       Vantor.KeyDown(static_cast<std::uint8_t>(wParam & 0xFF));
       // Bit 30 says the key was already down: a repeat, not a press.
-      if ((lParam & (static_cast<LPARAM>(1) << 30)) == 0) Vantor.keyPressSeen[wParam & 0xFF] = 1;
+      if ((lParam & (static_cast<LPARAM>(1) << 30)) == 0) Vantor.library_.keyPressSeen[wParam & 0xFF] = 1;
       break;
     case WM_KEYUP:
       Vantor.KeyUp(static_cast<std::uint8_t>(wParam & 0xFF));
-      Vantor.keyReleaseSeen[wParam & 0xFF] = 1;
+      Vantor.library_.keyReleaseSeen[wParam & 0xFF] = 1;
       break;
     case WM_CHAR:
       Vantor.AddChar(static_cast<char>(wParam & 0xFF));

@@ -55,7 +55,10 @@ void ResetEngine() {
 }  // namespace vantor::detail
 
 WinDX::WinDX() {
-  // Every other field is already zero: the storage was zero-filled before construction.
+  // Every other field is zero through its initialiser in the class. The zero-fill of the storage
+  // alone does not give that: an optimising compiler may drop stores to storage that a constructor
+  // then takes over, and did so here, so that an engine made again in the same storage would keep
+  // the old one's state.
   status = NO_INIT;
   requestedWidth = -1;
   requestedHeight = -1;

@@ -30,13 +30,151 @@ using ImageRoutine = std::int32_t (*)(std::int32_t x, std::int32_t y, Image* ima
 /// `Vantor.DrawMasked(...)` and so on.
 ///
 /// Most fields are set by the library and are there to be read; the calls are the game's interface.
+/// The fields come first, then the calls; what the library keeps only for itself (the lock, pacing,
+/// key edges, screenshots) sits apart at the end, in `library_`.
 /// Start-up stages and run-time errors store a status code in `status` (see `StatusCode`) and
 /// answer false or 0; the calls themselves never end the program.
 class WinDX {
  public:
+  // --- Fields --------------------------------------------------------------------------------
+  /// Valid only between a successful `LockBackBuffer` and the next `UnlockBackBuffer`: row r starts
+  /// `pitch` × r bytes after it, and each pixel is a 16-bit value in the display's layout
+  /// (`displayFormat`). It keeps its last value after an unlock; do not write through it then.
+  std::uint16_t* backBuffer{};         ///< first pixel of the back surface while it is locked
+  /// `rowOffset[i]` is `pitch` × i, for rows 0 to `height` inclusive; filled by display setup.
+  std::vector<std::int32_t> rowOffset{}; ///< byte offset of each row, entries 0 to `height`
+  /// Rows of the frame (the back surface), set by display setup.
+  std::int32_t height{};               ///< frame height in rows
+  /// Before display setup, the frame width the window stage chose; afterwards `pitch` / 2, the 16-bit
+  /// pixels of one row of the back surface including any padding at its end. The clip rectangle keeps
+  /// the chosen width.
+  std::int32_t width{};                ///< frame width; after display setup, pixels per row
+  /// Bytes from one row of the back surface to the next.
+  std::int32_t pitch{};                ///< bytes per row of the back surface
+  /// The routine `DrawPixel` calls (`Plot16`); null until display setup, and then `DrawPixel` answers 0.
+  PlotRoutine plotRoutine{};           ///< slot 1
+  /// The routine `DrawPlain` and `DrawTiled` call (`Draw16`); null until display setup.
+  ImageRoutine drawRoutine{};          ///< slot 2: plain images
+  /// The routine `DrawMasked` calls (`DrawMasked16`); null until display setup.
+  ImageRoutine drawMaskedRoutine{};    ///< slot 3: masked images
+  /// The routine `DrawAlpha` calls (`DrawAlpha16`); null until display setup.
+  ImageRoutine drawAlphaRoutine{};     ///< slot 4: alpha images
+  /// The routine `DrawAdditive` calls (`DrawAdd16`); null until display setup.
+  ImageRoutine drawAddRoutine{};       ///< slot 5: additive images
+  /// The program's instance handle, stored by the program entry (`SetInstance`) and given to the
+  /// window class and windows.
+  HINSTANCE instance{};
+  /// How the main window is first shown (a `SW_*` value), stored by the program entry.
+  std::int32_t showCommand{};
+  /// The status code of the last start-up stage that ran or of the last run-time error (`StatusCode`,
+  /// 0 to 33). 19 (`INIT_COMPLETE`) after a complete start; read it with `GetStatus`.
+  std::int32_t status{};
+  /// The `fullscreen` argument of `Initialize`: 1 asks for full screen, any other value for a window.
+  std::int32_t fullscreenRequest{};
+  /// The `xres` argument of `Initialize`, in pixels; -1 before it is called.
+  std::int32_t requestedWidth{};
+  /// The `yres` argument of `Initialize`, in pixels; -1 before it is called.
+  std::int32_t requestedHeight{};
+  /// 1 while running full screen, any other value windowed; copied from `fullscreenRequest` when the
+  /// window is made.
+  std::int32_t fullscreen{};
+  /// Width of the screen (the desktop) in pixels, read when the window is made.
+  std::int32_t screenWidth{};
+  /// Height of the screen in pixels, read when the window is made.
+  std::int32_t screenHeight{};
+  /// The screen's bits per pixel, read when the window is made; the start goes on only at 16.
+  std::int32_t depth{};
+  /// Left column of the clip rectangle. The image routines draw only inside it (and inside the frame);
+  /// the window stage sets it to (0, 0, w − 1, h − 1) for the w × h frame it chose, and `SetClipRect`
+  /// changes it.
+  std::int32_t clipLeft{};  ///< clip rectangle's left bound, inclusive
+  /// Top row of the clip rectangle, inclusive; see `clipLeft`.
+  std::int32_t clipTop{};
+  /// Right column of the clip rectangle, inclusive; see `clipLeft`.
+  std::int32_t clipRight{};
+  /// Bottom row of the clip rectangle, inclusive; see `clipLeft`.
+  std::int32_t clipBottom{};
+  /// Bytes of the back buffer: `height` × `width` × 2, set by display setup.
+  std::int32_t bufferSize{};
+  /// Screen column of the window's client area: where a windowed `ViewUpdate` copies the frame. Set
+  /// by display setup, by window moves and by `SetViewPosition`.
+  std::int32_t windowX{};
+  /// Screen row of the window's client area; see `windowX`.
+  std::int32_t windowY{};
+  /// The window's client rectangle in screen coordinates, as display setup found it.
+  RECT windowRect{};
+  /// 1 while the view may be presented: set when the application is activated, when the window gets
+  /// the focus after a complete start, and at the end of display setup; 0 when it loses the focus.
+  std::int32_t active{};
+  /// The main window; null until the window stage creates it. See `GetMainWindow`.
+  HWND window{};
+  /// Red component of the text colour as passed to `SetColor`, unchanged (8-bit components, 0 to 255
+  /// meant; other values are kept here but only their low byte reaches `textColor`).
+  std::int32_t textRed{};
+  /// Green component of the text colour as passed to `SetColor`; see `textRed`.
+  std::int32_t textGreen{};
+  /// Blue component of the text colour as passed to `SetColor`; see `textRed`.
+  std::int32_t textBlue{};
+  /// The text colour as `DrawText` uses it: the low byte of each `SetColor` component, packed. Black
+  /// (0) until `SetColor` is called.
+  std::uint32_t textColor{};  ///< red | green << 8 | blue << 16
+  /// Characters waiting in `charBuffer`, 0 to 1000.
+  std::int32_t charCount{};
+  /// Typed characters (Windows-1252 bytes), oldest first; `GetChar` takes the newest.
+  char charBuffer[1000]{};
+  /// Indexed by virtual-key code (`VK_*`, letters and digits by their upper-case character): 1 while
+  /// the key is held, else 0. Read it with `GetKey`.
+  std::uint8_t keyState[256]{};
+  /// Mouse column in client coordinates (pixels from the left of the frame); see `GetMouseX`.
+  std::int32_t mouseX{};
+  /// Mouse row in client coordinates (pixels from the top of the frame); see `GetMouseY`.
+  std::int32_t mouseY{};
+  /// `mouseX` before the latest mouse move.
+  std::int32_t lastMouseX{};
+  /// `mouseY` before the latest mouse move.
+  std::int32_t lastMouseY{};
+  /// 1 while a mouse button is held, else 0.
+  std::int32_t mouseDown{};
+  /// The button pressed last: 1 left, 2 right, 16 middle; 0 after any button is released, even while
+  /// another one is still held. See `GetMouseButton`.
+  std::int32_t mouseButton{};
+  /// Set to 1 by every mouse move; the library never clears it, so a game that wants to know about
+  /// new moves clears it itself.
+  std::int32_t mouseMoved{};
+  /// True once the sound start succeeded; while false every play, rewind and stop does nothing.
+  bool soundReady{};
+  /// The 32 × 32 table of saturated 5-bit sums built by `BuildAddTable`: entry [j × 32 + i] is
+  /// min(i + j, 31). Null until built; owned by the engine.
+  std::uint16_t* addTable{};
+  /// The display object; null until display setup makes it and after `CleanUp`.
+  IDirectDraw* directDraw{};
+  /// The primary surface: the screen when windowed, the visible half of the flip chain in full
+  /// screen. Null until display setup and after `CleanUp`.
+  IDirectDrawSurface* frontSurface{};
+  /// The back surface the game draws into (see `LockBackBuffer`). Null until display setup and after
+  /// `CleanUp`.
+  IDirectDrawSurface* backSurface{};
+  /// The sound object, holding the audio device open; null until the sound start and after `CleanUp`.
+  IDirectSound* directSound{};
+  /// Samples per second of every playback buffer: the rate of the first sound registered.
+  std::int32_t soundRate{};
+  /// Bits per sample of every playback buffer: those of the first sound registered.
+  std::int32_t soundBits{};
+  /// Channels of every playback buffer: those of the first sound registered.
+  std::int32_t soundChannels{};
+  /// Sounds registered so far; also the index the next one gets.
+  std::int32_t soundCount{};
+  /// Entries allocated in `sounds` and `soundBuffers` (grown by 10 at a time).
+  std::int32_t soundCapacity{};
+  /// The registered sounds, by registration index. The engine does not own them.
+  SoundX** sounds{};
+  /// One playback buffer per registered sound, parallel to `sounds`; null where creation failed.
+  IDirectSoundBuffer** soundBuffers{};
+
+  // --- Construction --------------------------------------------------------------------------
   /// Sets `status` to `NO_INIT`, the requested size to -1 × -1, and the table and sound lists to
-  /// empty; every other field keeps the zero the library fills the engine's storage with first. The
-  /// library makes the one engine itself, before any global of the game; a game never constructs one.
+  /// empty; every other field starts at zero (or null). The library makes the one engine itself, in
+  /// zero-filled storage, before any global of the game; a game never constructs one.
   WinDX();
   /// Frees the table of saturated sums (`addTable`); the display and sound objects go in `CleanUp`.
   ~WinDX();
@@ -44,145 +182,6 @@ class WinDX {
   WinDX(const WinDX&) = delete;
   /// Not assignable: there is one engine.
   WinDX& operator=(const WinDX&) = delete;
-
-  // --- Fields --------------------------------------------------------------------------------
-  /// Valid only between a successful `LockBackBuffer` and the next `UnlockBackBuffer`: row r starts
-  /// `pitch` × r bytes after it, and each pixel is a 16-bit value in the display's layout
-  /// (`displayFormat`). It keeps its last value after an unlock; do not write through it then.
-  std::uint16_t* backBuffer;           ///< first pixel of the back surface while it is locked
-  /// `rowOffset[i]` is `pitch` × i, for rows 0 to `height` inclusive; filled by display setup.
-  std::vector<std::int32_t> rowOffset; ///< byte offset of each row, entries 0 to `height`
-  /// Rows of the frame (the back surface), set by display setup.
-  std::int32_t height;                 ///< frame height in rows
-  /// Before display setup, the frame width the window stage chose; afterwards `pitch` / 2, the 16-bit
-  /// pixels of one row of the back surface including any padding at its end. The clip rectangle keeps
-  /// the chosen width.
-  std::int32_t width;                  ///< frame width; after display setup, pixels per row
-  /// Bytes from one row of the back surface to the next.
-  std::int32_t pitch;                  ///< bytes per row of the back surface
-  /// The routine `DrawPixel` calls (`Plot16`); null until display setup, and then `DrawPixel` answers 0.
-  PlotRoutine plotRoutine;             ///< slot 1
-  /// The routine `DrawPlain` and `DrawTiled` call (`Draw16`); null until display setup.
-  ImageRoutine drawRoutine;            ///< slot 2: plain images
-  /// The routine `DrawMasked` calls (`DrawMasked16`); null until display setup.
-  ImageRoutine drawMaskedRoutine;      ///< slot 3: masked images
-  /// The routine `DrawAlpha` calls (`DrawAlpha16`); null until display setup.
-  ImageRoutine drawAlphaRoutine;       ///< slot 4: alpha images
-  /// The routine `DrawAdditive` calls (`DrawAdd16`); null until display setup.
-  ImageRoutine drawAddRoutine;         ///< slot 5: additive images
-  /// The program's instance handle, stored by the program entry (`SetInstance`) and given to the
-  /// window class and windows.
-  HINSTANCE instance;
-  /// How the main window is first shown (a `SW_*` value), stored by the program entry.
-  std::int32_t showCommand;
-  /// The status code of the last start-up stage that ran or of the last run-time error (`StatusCode`,
-  /// 0 to 33). 19 (`INIT_COMPLETE`) after a complete start; read it with `GetStatus`.
-  std::int32_t status;
-  /// The `fullscreen` argument of `Initialize`: 1 asks for full screen, any other value for a window.
-  std::int32_t fullscreenRequest;
-  /// The `xres` argument of `Initialize`, in pixels; -1 before it is called.
-  std::int32_t requestedWidth;
-  /// The `yres` argument of `Initialize`, in pixels; -1 before it is called.
-  std::int32_t requestedHeight;
-  /// 1 while running full screen, any other value windowed; copied from `fullscreenRequest` when the
-  /// window is made.
-  std::int32_t fullscreen;
-  /// Width of the screen (the desktop) in pixels, read when the window is made.
-  std::int32_t screenWidth;
-  /// Height of the screen in pixels, read when the window is made.
-  std::int32_t screenHeight;
-  /// The screen's bits per pixel, read when the window is made; the start goes on only at 16.
-  std::int32_t depth;
-  /** \var WinDX::clipTop
-      Top row of the clip rectangle, inclusive; see `clipLeft`. */
-  /** \var WinDX::clipRight
-      Right column of the clip rectangle, inclusive; see `clipLeft`. */
-  /** \var WinDX::clipBottom
-      Bottom row of the clip rectangle, inclusive; see `clipLeft`. */
-  /// Left column of the clip rectangle. The image routines draw only inside it (and inside the frame);
-  /// the window stage sets it to (0, 0, w − 1, h − 1) for the w × h frame it chose, and `SetClipRect`
-  /// changes it.
-  std::int32_t clipLeft, clipTop, clipRight, clipBottom;  ///< clip rectangle, all bounds inclusive
-  /// Bytes of the back buffer: `height` × `width` × 2, set by display setup.
-  std::int32_t bufferSize;
-  /** \var WinDX::windowY
-      Screen row of the window's client area; see `windowX`. */
-  /// Screen column of the window's client area: where a windowed `ViewUpdate` copies the frame. Set
-  /// by display setup, by window moves and by `SetViewPosition`.
-  std::int32_t windowX, windowY;  ///< screen position of the window's client area
-  /// The window's client rectangle in screen coordinates, as display setup found it.
-  RECT windowRect;
-  /// 1 while the view may be presented: set when the application is activated, when the window gets
-  /// the focus after a complete start, and at the end of display setup; 0 when it loses the focus.
-  std::int32_t active;
-  /// The main window; null until the window stage creates it. See `GetMainWindow`.
-  HWND window;
-  /** \var WinDX::textGreen
-      Green component of the text colour as passed to `SetColor`; see `textRed`. */
-  /** \var WinDX::textBlue
-      Blue component of the text colour as passed to `SetColor`; see `textRed`. */
-  /// Red component of the text colour as passed to `SetColor`, unchanged (8-bit components, 0 to 255
-  /// meant; other values are kept here but only their low byte reaches `textColor`).
-  std::int32_t textRed, textGreen, textBlue;
-  /// The text colour as `DrawText` uses it: the low byte of each `SetColor` component, packed. Black
-  /// (0) until `SetColor` is called.
-  std::uint32_t textColor;  ///< red | green << 8 | blue << 16
-  /// Characters waiting in `charBuffer`, 0 to 1000.
-  std::int32_t charCount;
-  /// Typed characters (Windows-1252 bytes), oldest first; `GetChar` takes the newest.
-  char charBuffer[1000];
-  /// Indexed by virtual-key code (`VK_*`, letters and digits by their upper-case character): 1 while
-  /// the key is held, else 0. Read it with `GetKey`.
-  std::uint8_t keyState[256];
-  /** \var WinDX::mouseY
-      Mouse row in client coordinates (pixels from the top of the frame); see `GetMouseY`. */
-  /// Mouse column in client coordinates (pixels from the left of the frame); see `GetMouseX`.
-  std::int32_t mouseX, mouseY;
-  /** \var WinDX::lastMouseY
-      `mouseY` before the latest mouse move. */
-  /// `mouseX` before the latest mouse move.
-  std::int32_t lastMouseX, lastMouseY;
-  /// 1 while a mouse button is held, else 0.
-  std::int32_t mouseDown;
-  /// The button pressed last: 1 left, 2 right, 16 middle; 0 after any button is released, even while
-  /// another one is still held. See `GetMouseButton`.
-  std::int32_t mouseButton;
-  /// Set to 1 by every mouse move; the library never clears it, so a game that wants to know about
-  /// new moves clears it itself.
-  std::int32_t mouseMoved;
-  /// True once the sound start succeeded; while false every play, rewind and stop does nothing.
-  bool soundReady;
-  /// The 32 × 32 table of saturated 5-bit sums built by `BuildAddTable`: entry [j × 32 + i] is
-  /// min(i + j, 31). Null until built; owned by the engine.
-  std::uint16_t* addTable;
-  /// The display object; null until display setup makes it and after `CleanUp`.
-  IDirectDraw* directDraw;
-  /// The primary surface: the screen when windowed, the visible half of the flip chain in full
-  /// screen. Null until display setup and after `CleanUp`.
-  IDirectDrawSurface* frontSurface;
-  /// The back surface the game draws into (see `LockBackBuffer`). Null until display setup and after
-  /// `CleanUp`.
-  IDirectDrawSurface* backSurface;
-  /// The sound object, holding the audio device open; null until the sound start and after `CleanUp`.
-  IDirectSound* directSound;
-  /// Samples per second of every playback buffer: the rate of the first sound registered.
-  std::int32_t soundRate;
-  /// Bits per sample of every playback buffer: those of the first sound registered.
-  std::int32_t soundBits;
-  /// Channels of every playback buffer: those of the first sound registered.
-  std::int32_t soundChannels;
-  /// Sounds registered so far; also the index the next one gets.
-  std::int32_t soundCount;
-  /// Entries allocated in `sounds` and `soundBuffers` (grown by 10 at a time).
-  std::int32_t soundCapacity;
-  /// The registered sounds, by registration index. The engine does not own them.
-  SoundX** sounds;
-  /// One playback buffer per registered sound, parallel to `sounds`; null where creation failed.
-  IDirectSoundBuffer** soundBuffers;
-
-  // --- State of our own beyond the documented fields -----------------------------------------
-  bool backBufferLocked;       ///< a lock is in force: `backBuffer` may be written
-  std::int32_t viewUpdateDepth; ///< ViewUpdate calls in progress (a message box can nest one)
 
   // --- Status and report ---------------------------------------------------------------------
   /// The current status code (`StatusCode`): 19 (`INIT_COMPLETE`) after a complete start, the code of
@@ -457,23 +456,40 @@ class WinDX {
   /// or a code outside 1 to 255 turns it off.
   void SetScreenshotKey(std::int32_t key);
 
-  std::int32_t frameRate;                ///< frames a second ViewUpdate paces to; 0: unpaced
-  std::int64_t frameScheduleStart;       ///< clock reading (ns) the pacing schedule counts from
-  std::int64_t frameScheduleCount;       ///< frames ended on the schedule since it started
-  bool frameScheduleRunning;             ///< false until the first paced ViewUpdate starts it
-  std::int64_t clockOrigin;              ///< clock reading (ns) at Initialize
-  bool clockStarted;                     ///< Initialize has set `clockOrigin`
-  std::int64_t lastFrameEnd;             ///< clock reading (ns) at the end of the last ViewUpdate
-  bool frameEnded;                       ///< a ViewUpdate has set `lastFrameEnd`
-  double frameTime;                      ///< seconds between the last two ViewUpdate calls
-  std::uint8_t keyPressSeen[256];        ///< presses met by the window procedure since the frame began
-  std::uint8_t keyReleaseSeen[256];      ///< releases met since the frame began
-  std::uint8_t keyPressed[256];          ///< 1 when the key went down before this frame began
-  std::uint8_t keyReleased[256];         ///< 1 when the key went up before this frame began
-  std::int64_t frameNumber;              ///< frames begun by the main loop
-  std::int32_t screenshotKey;            ///< the key that saves a screenshot; 0: none
-  std::int64_t screenshotFrame;          ///< frame number of the last screenshot the key saved
-  std::int32_t vsyncWish;                ///< 0 never asked; 1 asked off; 2 asked on
+  // --- The library's own state ------------------------------------------------------------
+  /// State the library keeps for itself beside the fields above: the back-buffer lock, frame pacing,
+  /// the clock, key edges and screenshots. Not part of a game's interface: a game uses the calls that
+  /// read it (`GetFrameTime`, `GetKeyPressed`, ...), and its members may change between versions.
+  /// Like every field it starts at zero.
+  /// New state of the library goes here, never among the fields above, whose order games rely on.
+  struct LibraryState {
+    // The back buffer's lock and the view.
+    bool backBufferLocked{};         ///< a lock is in force: `backBuffer` may be written
+    std::int32_t viewUpdateDepth{};  ///< ViewUpdate calls in progress (a message box can nest one)
+    // Frame pacing and the clock.
+    std::int32_t frameRate{};        ///< frames a second ViewUpdate paces to; 0: unpaced
+    std::int64_t frameScheduleStart{}; ///< clock reading (ns) the pacing schedule counts from
+    std::int64_t frameScheduleCount{}; ///< frames ended on the schedule since it started
+    bool frameScheduleRunning{};     ///< false until the first paced ViewUpdate starts it
+    std::int64_t clockOrigin{};      ///< clock reading (ns) at Initialize
+    bool clockStarted{};             ///< Initialize has set `clockOrigin`
+    std::int64_t lastFrameEnd{};     ///< clock reading (ns) at the end of the last ViewUpdate
+    bool frameEnded{};               ///< a ViewUpdate has set `lastFrameEnd`
+    double frameTime{};              ///< seconds between the last two ViewUpdate calls
+    // Key edges, per frame.
+    std::uint8_t keyPressSeen[256]{}; ///< presses met by the window procedure since the frame began
+    std::uint8_t keyReleaseSeen[256]{}; ///< releases met since the frame began
+    std::uint8_t keyPressed[256]{};   ///< 1 when the key went down before this frame began
+    std::uint8_t keyReleased[256]{};  ///< 1 when the key went up before this frame began
+    std::int64_t frameNumber{};       ///< frames begun by the main loop
+    // Screenshots.
+    std::int32_t screenshotKey{}; ///< the key that saves a screenshot; 0: none
+    std::int64_t screenshotFrame{}; ///< frame number of the last screenshot the key saved
+    // The vertical-blank wish, applied again once the display is set up.
+    std::int32_t vsyncWish{}; ///< 0 never asked; 1 asked off; 2 asked on
+  };
+  /// The library's own state; see `LibraryState`.
+  LibraryState library_{};
 };
 
 /// The engine. Constructed before any global of the game and destroyed after all of them, so a

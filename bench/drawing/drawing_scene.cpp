@@ -126,7 +126,7 @@ Scene& TheScene() {
     e.drawMaskedRoutine = DrawMasked16;
     e.drawAlphaRoutine = DrawAlpha16;
     e.drawAddRoutine = DrawAdd16;
-    e.backBufferLocked = true;
+    e.library_.backBufferLocked = true;
     return made;
   }();
   return *scene;

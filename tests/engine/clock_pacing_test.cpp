@@ -125,7 +125,7 @@ TEST_F(PacingTest, ARateOfZeroOrLessIsUnpacedAndANewRateStartsAfresh) {
   StartWindowed(64, 40);
   for (const int rate : {0, -30}) {
     Vantor.SetFrameRate(rate);
-    EXPECT_EQ(Vantor.frameRate, 0);
+    EXPECT_EQ(Vantor.library_.frameRate, 0);
     for (int i = 0; i < 5; ++i) {
       now += kMs;
       Vantor.ViewUpdate();

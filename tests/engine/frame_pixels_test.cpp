@@ -36,12 +36,12 @@ class FramePixels : public vantor::test::SurfaceFrameTest {
 
 TEST_F(FramePixels, LockGivesTheBackSurfacePixels) {
   MakeFrame(800, 500, false);
-  EXPECT_FALSE(Vantor.backBufferLocked);
+  EXPECT_FALSE(Vantor.library_.backBufferLocked);
   ASSERT_TRUE(Vantor.LockBackBuffer());
-  EXPECT_TRUE(Vantor.backBufferLocked);
+  EXPECT_TRUE(Vantor.library_.backBufferLocked);
   EXPECT_EQ(Vantor.GetBackBuffer(), SurfacePixels(Vantor.backSurface).pixels);
   EXPECT_EQ(Vantor.UnlockBackBuffer(), 1);
-  EXPECT_FALSE(Vantor.backBufferLocked);
+  EXPECT_FALSE(Vantor.library_.backBufferLocked);
   EXPECT_EQ(Vantor.GetBackBuffer(), SurfacePixels(Vantor.backSurface).pixels) << "the address is left as it was";
   EXPECT_EQ(Vantor.UnlockBackBuffer(), 1) << "also without a lock";
   EXPECT_EQ(Vantor.GetWidth(), 800);

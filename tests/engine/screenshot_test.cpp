@@ -202,7 +202,7 @@ TEST_F(ScreenshotFailureTest, TheGamesLockOfTheBackBufferOutlastsAScreenshot) {
   ASSERT_TRUE(Vantor.LockBackBuffer());
   Vantor.FillRectangle(0, 0, kWidth - 1, kHeight - 1, 255, 0, 0);
   ASSERT_TRUE(Vantor.SaveScreenshot("locked.png"));
-  EXPECT_TRUE(Vantor.backBufferLocked);
+  EXPECT_TRUE(Vantor.library_.backBufferLocked);
   HDC dc = nullptr;
   EXPECT_EQ(Vantor.backSurface->GetDC(&dc), DDERR_SURFACEBUSY) << "the surface is still locked";
   Vantor.UnlockBackBuffer();
@@ -252,10 +252,10 @@ TEST(ScreenshotKey, CodesOutsideTheKeyTableTurnItOff) {
   for (const std::int32_t key : {0, -1, 256, 1000}) {
     Vantor.SetScreenshotKey(VK_F12);
     Vantor.SetScreenshotKey(key);
-    EXPECT_EQ(Vantor.screenshotKey, 0) << key;
+    EXPECT_EQ(Vantor.library_.screenshotKey, 0) << key;
   }
   Vantor.SetScreenshotKey(0xFF);
-  EXPECT_EQ(Vantor.screenshotKey, 0xFF);
+  EXPECT_EQ(Vantor.library_.screenshotKey, 0xFF);
   Vantor.SetScreenshotKey(0);
 }
 

@@ -98,7 +98,7 @@ TEST_F(ViewUpdate, TheFocusComingBackInsideTheBoxDoesNotNest) {
   EXPECT_EQ(Vantor.ViewUpdate(), 1);
   EXPECT_EQ(nested, std::vector<std::int32_t>{1});
   EXPECT_EQ(sim::MessageBoxes().size(), 1u);
-  EXPECT_EQ(Vantor.viewUpdateDepth, 0);
+  EXPECT_EQ(Vantor.library_.viewUpdateDepth, 0);
 }
 
 TEST_F(ViewUpdate, FullScreenFlipsAndRestoresSilently) {

@@ -115,7 +115,7 @@ TEST_P(DrawChecks, NoPixelsOrTooSmallBuffersDrawNothing) {
 
 TEST_P(DrawChecks, WithoutALockTheKindIsCheckedAndNothingDrawn) {
   const Routine& r = GetParam();
-  Vantor.backBufferLocked = false;
+  Vantor.library_.backBufferLocked = false;
   Image image;
   image.CreateBlank(4, 4, r.kind);
   image.Fill(1, 1, 1);
@@ -129,7 +129,7 @@ TEST_P(DrawChecks, WithoutALockTheKindIsCheckedAndNothingDrawn) {
 
   // After a failed start there may be no buffer at all.
   Vantor.backBuffer = nullptr;
-  Vantor.backBufferLocked = true;
+  Vantor.library_.backBufferLocked = true;
   EXPECT_EQ((Vantor.*r.call)(0, 0, &image), 1);
   EXPECT_EQ(Vantor.DrawPixel(0, 0, 1, 1, 1), 1);
 }

@@ -39,7 +39,7 @@ struct TestFrame {
     e.drawMaskedRoutine = DrawMasked16;
     e.drawAlphaRoutine = DrawAlpha16;
     e.drawAddRoutine = DrawAdd16;
-    e.backBufferLocked = true;
+    e.library_.backBufferLocked = true;
   }
 
   std::uint16_t& At(std::int32_t x, std::int32_t y) {
