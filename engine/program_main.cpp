@@ -9,6 +9,7 @@
 #include "base/debugger_internal.h"
 #include "engine/entry.h"
 #include "engine/entry_internal.h"
+#include "engine/vector_setting_internal.h"
 #include "platform/bootstrap/built_in_drivers.h"
 #include "platform/driver/driver.h"
 #include "platform/session/session.h"
@@ -35,6 +36,7 @@ void BrowserFrame() {
 
 int main(int argc, char** argv) {
   vantor::platform::RegisterBuiltInDrivers();
+  vantor::detail::ApplyVectorSetting();
   vantor::detail::StartDebugLog();
   vantor::platform::session::StartFromEnvironment();
   std::string commandLine;

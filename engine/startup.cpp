@@ -1,9 +1,12 @@
 // The start call: the request is recorded, the debug log opened afresh, and the window, display
 // and sound stage groups run in order until one fails. The failing stage leaves its status code
 // for the program entry to report; nothing made before it is undone.
+#include <string>
+
 #include "base/clock_internal.h"
 #include "base/debugger.h"
 #include "base/debugger_internal.h"
+#include "base/vector_level.h"
 #include "engine/windx.h"
 #include "platform/api/dsound.h"
 
@@ -22,6 +25,10 @@ bool WinDX::Initialize(std::int32_t fullscreenFlag, std::int32_t xres, std::int3
   if (library_.vsyncWish != 0) SetVSync(library_.vsyncWish == 2);
   if (!StartSound()) return false;
   DebugLog.Write("WindowsDX: Initialization finished OK.\n", "");
+  // Which loops draw and show the frames: the first thing to know when two machines disagree.
+  const std::string kernels = std::string("WindowsDX: Vector kernels ") +
+                              vantor::detail::VectorLevelName(vantor::detail::VectorLevelInUse()) + ".\n";
+  DebugLog.Write(kernels.c_str(), "");
   return true;
 }
 

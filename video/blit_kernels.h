@@ -39,12 +39,15 @@ struct BlitKernels {
 
 // The per-pixel loops: the reference every other table is held to.
 const BlitKernels& PlainKernels();
-// SSE2 (every x86-64) and AVX2 tables; null where the build or the processor lacks them.
+// SSE2 (every x86-64), AVX2 and AVX-512 (F, BW and VL) tables; null where the build or the
+// processor lacks them.
 const BlitKernels* Sse2Kernels();
 const BlitKernels* Avx2Kernels();
+const BlitKernels* Avx512Kernels();
 // WebAssembly's 128-bit vectors (the browser build); null elsewhere.
 const BlitKernels* WasmKernels();
-// The fastest table this processor runs, chosen once.
+// The table of the vector level in use (base/vector_level.h): the widest this processor runs,
+// unless a lower level was asked for.
 const BlitKernels& ActiveKernels();
 
 // One pixel of each rule, shared by the plain loops and the vector tables' short rows.

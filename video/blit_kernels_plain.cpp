@@ -2,6 +2,7 @@
 // table used where no vector unit is known.
 #include <cstring>
 
+#include "base/vector_level.h"
 #include "video/blit_kernels.h"
 
 namespace vantor::detail {
@@ -51,13 +52,18 @@ const BlitKernels kPlain{"plain", Copy, Masked, Alpha, Add, Fill};
 const BlitKernels& PlainKernels() { return kPlain; }
 
 const BlitKernels& ActiveKernels() {
-  static const BlitKernels& chosen = [&]() -> const BlitKernels& {
-    if (const BlitKernels* k = WasmKernels()) return *k;
-    if (const BlitKernels* k = Avx2Kernels()) return *k;
-    if (const BlitKernels* k = Sse2Kernels()) return *k;
-    return kPlain;
-  }();
-  return chosen;
+  // One table per level, found once; the level is asked on every draw, since a test or the
+  // start-up may lower it.
+  static const BlitKernels* const byLevel[] = {
+      &kPlain,
+      WasmKernels() != nullptr ? WasmKernels() : Sse2Kernels(),
+      Avx2Kernels(),
+      Avx512Kernels(),
+  };
+  for (int level = static_cast<int>(VectorLevelInUse()); level > 0; --level) {
+    if (byLevel[level] != nullptr) return *byLevel[level];
+  }
+  return kPlain;
 }
 
 }  // namespace vantor::detail

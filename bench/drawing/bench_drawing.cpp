@@ -22,6 +22,7 @@
 #include "engine/windx.h"
 #include "platform/api/ddraw.h"
 #include "video/blit_kernels.h"
+#include "engine/vector_setting_internal.h"
 #include "platform/bootstrap/built_in_drivers.h"
 
 // The library's program entry is not linked into the benchmark, but its hooks must exist.
@@ -287,6 +288,7 @@ void RunAndPrint(const std::string& only) {
 
 int main(int argc, char** argv) {
   vantor::platform::RegisterBuiltInDrivers();
+  vantor::detail::ApplyVectorSetting();  // VANTOR_KERNELS, as a game reads it
   //   bench_drawing [--rounds N] [--only TEXT] [google-benchmark flags]
   std::vector<char*> args{argv[0]};
   std::string only;

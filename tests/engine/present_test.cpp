@@ -11,6 +11,7 @@
 #include "platform/api/window_system.h"
 #include "tests/support/sim_fixture.h"
 #include "base/pixel_format.h"
+#include "base/vector_level.h"
 
 namespace {
 
@@ -20,7 +21,12 @@ class PresentTest : public vantor::test::SimTest {
  protected:
   void SetUp() override {
     SimTest::SetUp();
+    vantor::detail::LimitVectorLevel(vantor::detail::VectorLevel::kSse2);  // the start's last log line says sse2
     Vantor.SetInstance(nullptr, SW_SHOWNORMAL);
+  }
+  void TearDown() override {
+    vantor::detail::LimitVectorLevel(vantor::detail::VectorLevel::kAvx512);
+    SimTest::TearDown();
   }
   // Draws one pixel into the back buffer and presents the frame.
   std::int32_t PresentPixel(int x, int y, std::uint16_t value) {
@@ -108,7 +114,7 @@ TEST_F(PresentTest, TextWhileTheBackBufferIsLockedGetsNoDeviceContext) {
   EXPECT_EQ(Vantor.DrawText(0, 0, "x"), 0);
   EXPECT_EQ(DebugText(), "WindowsDX: Initialization started.\n  WinDX:: Front Buffer NOT IN VIDEO MEMORY.\n  "
                          "WinDX:: Back Buffer NOT IN VIDEO MEMORY.\n  WinDX:: Back Buffer NOT A FLIP (BACK) BUFFER.\n  "
-                         "WindowsDX: Initialization finished OK.\n  "
+                         "WindowsDX: Initialization finished OK.\n  WindowsDX: Vector kernels sse2.\n  "
                          "WinDX::DrawText: Unable to get device context handle.\n  ");
   Vantor.UnlockBackBuffer();
   EXPECT_EQ(Vantor.DrawText(0, 0, "x"), 1);

@@ -18,6 +18,7 @@
 #include "tests/engine/stage_trace.h"
 #include "tests/support/game_hooks.h"
 #include "tests/support/sim_fixture.h"
+#include "base/vector_level.h"
 #include "engine/draw16.h"
 #include "base/pixel_format.h"
 
@@ -27,7 +28,9 @@ using vantor::sim::PixelLayout;
 using vantor::test::StageTrace;
 
 const std::string kStarted = "WindowsDX: Initialization started.\n  ";
-const std::string kFinished = "WindowsDX: Initialization finished OK.\n  ";
+// A complete start ends by naming the vector level in use; these tests hold it at SSE2, which
+// every x86-64 processor runs, so the line is the same on every machine.
+const std::string kFinished = "WindowsDX: Initialization finished OK.\n  WindowsDX: Vector kernels sse2.\n  ";
 const std::string kWindowedLines =
     "WinDX:: Front Buffer NOT IN VIDEO MEMORY.\n  "
     "WinDX:: Back Buffer NOT IN VIDEO MEMORY.\n  "
@@ -41,8 +44,13 @@ class StartupTest : public vantor::test::SimTest {
  protected:
   void SetUp() override {
     SimTest::SetUp();
+    vantor::detail::LimitVectorLevel(vantor::detail::VectorLevel::kSse2);
     Vantor.SetInstance(nullptr, SW_SHOWNORMAL);
     trace_.Install();
+  }
+  void TearDown() override {
+    vantor::detail::LimitVectorLevel(vantor::detail::VectorLevel::kAvx512);
+    SimTest::TearDown();
   }
   StageTrace trace_;
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/vector_level.h"
 #include "video/blit_kernels.h"
 
 namespace {
@@ -17,6 +18,7 @@ std::vector<const BlitKernels*> FastTables() {
   std::vector<const BlitKernels*> tables;
   if (auto* k = vantor::detail::Sse2Kernels()) tables.push_back(k);
   if (auto* k = vantor::detail::Avx2Kernels()) tables.push_back(k);
+  if (auto* k = vantor::detail::Avx512Kernels()) tables.push_back(k);
   tables.push_back(&vantor::detail::ActiveKernels());
   return tables;
 }
@@ -198,3 +200,25 @@ TEST(KernelsMatchPlain, AllSixteenBitCombinationsOfOnePixel) {
 }
 
 }  // namespace
+
+// The table in use follows the vector level: each level the machine runs can be chosen, the
+// machine's own is the default, and a limit above it changes nothing.
+TEST(KernelsMatchPlain, TheTableInUseIsTheLevelAskedFor) {
+  using vantor::detail::VectorLevel;
+  const VectorLevel machine = vantor::detail::MachineVectorLevel();
+  EXPECT_STREQ(vantor::detail::ActiveKernels().name, vantor::detail::VectorLevelName(machine));
+  struct Level {
+    VectorLevel level;
+    const char* table;
+  };
+  for (const Level& c : {Level{VectorLevel::kPlain, "plain"}, Level{VectorLevel::kSse2, "sse2"},
+                         Level{VectorLevel::kAvx2, "avx2"}, Level{VectorLevel::kAvx512, "avx512"}}) {
+    vantor::detail::LimitVectorLevel(c.level);
+    if (c.level <= machine) {
+      EXPECT_STREQ(vantor::detail::ActiveKernels().name, c.table);
+    } else {
+      EXPECT_STREQ(vantor::detail::ActiveKernels().name, vantor::detail::VectorLevelName(machine));
+    }
+  }
+  vantor::detail::LimitVectorLevel(VectorLevel::kAvx512);
+}

@@ -161,6 +161,12 @@ void ReportLog() {
   while (std::fgets(line, sizeof line, log) != nullptr) {
     std::string text(line);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    // The vector level is the machine's (avx512 on this desktop, wasm128 in the page): the one
+    // start-up line the two builds may not share. Its form is still held to.
+    const std::string kernels = "  WindowsDX: Vector kernels ";
+    for (const char* level : {"avx512", "avx2", "sse2", "wasm128", "plain"}) {
+      if (text == kernels + level + ".") text = kernels + "LEVEL.";
+    }
     std::printf("log: %s\n", text.c_str());
   }
   std::fclose(log);
