@@ -26,6 +26,7 @@
 #include "bench/demo/sdl_peers.h"
 #include "demo/circle_benchmark.h"
 #include "demo/sprite_path.h"
+#include "engine/vector_setting_internal.h"
 #include "platform/bootstrap/built_in_drivers.h"
 
 namespace circle_bench {
@@ -128,6 +129,7 @@ void Summarise(const bench::Interleaved& g, const Members& m, const DemoConfig& 
 
 int main(int argc, char** argv) {
   vantor::platform::RegisterBuiltInDrivers();
+  vantor::detail::ApplyVectorSetting();  // VANTOR_KERNELS, as a game reads it
   using namespace circle_bench;
   // The real driver, with no display: always named, never guessed.
   setenv("SDL_VIDEODRIVER", "dummy", 1);

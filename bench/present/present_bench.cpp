@@ -38,6 +38,7 @@
 #include "platform/driver/driver.h"
 #include "platform/pixels/pixel_expand.h"
 #include "platform/api/window_system.h"
+#include "engine/vector_setting_internal.h"
 #include "platform/bootstrap/built_in_drivers.h"
 
 namespace {
@@ -358,6 +359,7 @@ void run() {
 
 int main(int argc, char** argv) {
   vantor::platform::RegisterBuiltInDrivers();
+  vantor::detail::ApplyVectorSetting();  // VANTOR_KERNELS, as a game reads it
   if (std::getenv("SDL_VIDEODRIVER") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 1);
   std::vector<char*> rest{argv[0]};
   for (int i = 1; i < argc; ++i) {

@@ -28,6 +28,7 @@
 #include "bench/demo/demo_child.h"
 #include "platform/pixels/frame_hash.h"
 #include "platform/pixels/pixel_expand.h"
+#include "engine/vector_setting_internal.h"
 #include "platform/bootstrap/built_in_drivers.h"
 
 namespace {
@@ -113,6 +114,7 @@ class Collector : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   vantor::platform::RegisterBuiltInDrivers();
+  vantor::detail::ApplyVectorSetting();  // VANTOR_KERNELS, as a game reads it
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   if (IsDemoChild(argc, argv)) return RunDemoChild(argc, argv);

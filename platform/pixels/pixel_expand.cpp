@@ -1,7 +1,9 @@
-// 16-to-32-bit pixel expansion: a table as the reference, SSE2 and AVX2 row routines for speed.
+// 16-to-32-bit pixel expansion: a table as the reference, SSE2, AVX2 and AVX-512 row routines for
+// speed.
 //
 // The vector routines do the bit replication with multiplies instead of table lookups (gathers
-// are slow). Which routine runs is decided once, from what the processor reports. The browser
+// are slow). Which routine runs follows the vector level in use (base/vector_level.h): what the
+// processor and its operating system run, unless VANTOR_KERNELS or a test asked for less. The browser
 // build has a routine on WebAssembly's 128-bit vectors ("simd128"), its default, and one of two
 // small tables ("byte-pair").
 //
@@ -9,6 +11,7 @@
 // (0xAABBGGRR words on a little-endian machine): the same fields with red and blue trading places.
 #include "platform/pixels/pixel_expand.h"
 
+#include "base/vector_level.h"
 #include "platform/pixels/frame_hash.h"
 
 #if defined(__EMSCRIPTEN__)
@@ -20,6 +23,7 @@
 #include <immintrin.h>
 #define VANTOR_EXPAND_VECTORS 1
 #define VANTOR_EXPAND_AVX2 1
+#define VANTOR_EXPAND_AVX512 1
 #endif
 
 #include <array>
@@ -416,6 +420,108 @@ __attribute__((target("avx2"))) void RowAvx2Hashed(PixelLayout layout, const std
 
 #endif
 
+#if defined(VANTOR_EXPAND_AVX512)
+// AVX-512: 32 pixels a vector, and a row's last, short vector loaded and stored under a mask, so
+// no row ends in a narrower routine. The unpacks work inside each 128-bit quarter; one two-source
+// permute of 64-bit pieces puts each half of the row's pixels back in order.
+#define VANTOR_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl")))
+
+struct Avx512Fields {
+  __m512i redMask, greenMask, redScale, greenScale, blueScale, alpha, firstHalf, secondHalf;
+};
+
+VANTOR_AVX512 inline Avx512Fields MakeAvx512Fields(const Recipe& recipe) {
+  return Avx512Fields{_mm512_set1_epi16(static_cast<short>(recipe.redMask)),
+                      _mm512_set1_epi16(static_cast<short>(recipe.greenMask)),
+                      _mm512_set1_epi16(static_cast<short>(recipe.redScale)),
+                      _mm512_set1_epi16(static_cast<short>(recipe.greenScale)),
+                      _mm512_set1_epi16(static_cast<short>(recipe.blueScale)),
+                      _mm512_set1_epi16(static_cast<short>(0xFF00)),
+                      _mm512_set_epi64(11, 10, 3, 2, 9, 8, 1, 0),
+                      _mm512_set_epi64(15, 14, 7, 6, 13, 12, 5, 4)};
+}
+
+// 32 pixels of `p` expanded; the first 16 into `first`, the next 16 into `second`, each as
+// 0xAARRGGBB words (or canvas bytes).
+template <bool Rgba>
+VANTOR_AVX512 __attribute__((always_inline)) inline void Expand32Avx512(const Avx512Fields& f, __m512i p,
+                                                                       __m512i& first, __m512i& second) {
+  const __m512i red = _mm512_mulhi_epu16(_mm512_and_si512(p, f.redMask), f.redScale);
+  const __m512i green = _mm512_mulhi_epu16(_mm512_and_si512(p, f.greenMask), f.greenScale);
+  const __m512i blue = _mm512_mulhi_epu16(_mm512_slli_epi16(p, 11), f.blueScale);
+  const __m512i greenLow = _mm512_or_si512(Rgba ? red : blue, _mm512_slli_epi16(green, 8));
+  const __m512i alphaHigh = _mm512_or_si512(Rgba ? blue : red, f.alpha);
+  const __m512i low = _mm512_unpacklo_epi16(greenLow, alphaHigh);
+  const __m512i high = _mm512_unpackhi_epi16(greenLow, alphaHigh);
+  first = _mm512_permutex2var_epi64(low, f.firstHalf, high);
+  second = _mm512_permutex2var_epi64(low, f.secondHalf, high);
+}
+
+// The last `rest` (1 to 31) pixels of a row: only those are read and written.
+template <bool Rgba>
+VANTOR_AVX512 inline void ExpandTailAvx512(const Avx512Fields& f, const std::uint16_t* source, std::uint32_t* target,
+                                           int rest) {
+  const __m512i p = _mm512_maskz_loadu_epi16(static_cast<__mmask32>((1u << rest) - 1u), source);
+  __m512i first, second;
+  Expand32Avx512<Rgba>(f, p, first, second);
+  const int inFirst = rest < 16 ? rest : 16;
+  _mm512_mask_storeu_epi32(target, static_cast<__mmask16>((1u << inFirst) - 1u), first);
+  if (rest > 16) _mm512_mask_storeu_epi32(target + 16, static_cast<__mmask16>((1u << (rest - 16)) - 1u), second);
+}
+
+template <bool Rgba>
+VANTOR_AVX512 void RowAvx512(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count) {
+  const Avx512Fields fields = MakeAvx512Fields(RecipeOf(layout));
+  int i = 0;
+  for (; i + 32 <= count; i += 32) {
+    __m512i first, second;
+    Expand32Avx512<Rgba>(fields, _mm512_loadu_si512(source + i), first, second);
+    _mm512_storeu_si512(target + i, first);
+    _mm512_storeu_si512(target + i + 16, second);
+  }
+  if (i < count) ExpandTailAvx512<Rgba>(fields, source + i, target + i, count - i);
+}
+
+// The expansion with the frame hash folded in: each vector is two of the hash's blocks of 16,
+// folded one after the other.
+VANTOR_AVX512 void RowAvx512Hashed(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count,
+                                   HashSums& hash, int rowWidth) {
+  const Avx512Fields fields = MakeAvx512Fields(RecipeOf(layout));
+  __m256i sum = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hash.sum));
+  __m256i sums = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hash.sumOfSums));
+  int i = 0;
+  for (; i + 32 <= count; i += 32) {
+    const __m512i p = _mm512_loadu_si512(source + i);
+    __m512i first, second;
+    Expand32Avx512<false>(fields, p, first, second);
+    _mm512_storeu_si512(target + i, first);
+    _mm512_storeu_si512(target + i + 16, second);
+    // The two halves loaded again (from the first level of the cache) rather than taken out of
+    // the register: the same work, and no lane extraction the compiler mistakes for undefined.
+    sum = _mm256_add_epi16(sum, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i)));
+    sums = _mm256_add_epi16(sums, sum);
+    sum = _mm256_add_epi16(sum, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i + 16)));
+    sums = _mm256_add_epi16(sums, sum);
+  }
+  // The rest of the frame's row, in blocks of 16 from where the vectors stopped, then its last,
+  // shorter block.
+  int j = i;
+  for (; j + 16 <= rowWidth; j += 16) {
+    sum = _mm256_add_epi16(sum, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + j)));
+    sums = _mm256_add_epi16(sums, sum);
+  }
+  if (j < rowWidth) {
+    sum = _mm256_add_epi16(sum, LastBlockAvx2(source, rowWidth, rowWidth - j));
+    sums = _mm256_add_epi16(sums, sum);
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(hash.sum), sum);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(hash.sumOfSums), sums);
+  if (i < count) ExpandTailAvx512<false>(fields, source + i, target + i, count - i);
+}
+
+#undef VANTOR_AVX512
+#endif
+
 struct Kernel {
   RowRoutine routine;  // 0xAARRGGBB
   const char* name;
@@ -436,6 +542,10 @@ constexpr Kernel kVectorKernel{RowSse2<false>, "sse2", RowSse2<true>, RowSse2Has
 #if defined(VANTOR_EXPAND_AVX2)
 constexpr Kernel kAvx2Kernel{RowAvx2<false>, "avx2", RowAvx2<true>, RowAvx2Hashed, HashRowAvx2};
 #endif
+#if defined(VANTOR_EXPAND_AVX512)
+// Folding alone is bound by the loads, and the AVX2 fold already takes them whole.
+constexpr Kernel kAvx512Kernel{RowAvx512<false>, "avx512", RowAvx512<true>, RowAvx512Hashed, HashRowAvx2};
+#endif
 Kernel BestKernel() {
 #if defined(__EMSCRIPTEN__)
 #if defined(VANTOR_EXPAND_WASM)
@@ -447,9 +557,16 @@ Kernel BestKernel() {
   return kTableKernel;
 #endif
 #else
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2")) return kAvx2Kernel;
-  if (__builtin_cpu_supports("sse2")) return kVectorKernel;
+  switch (vantor::detail::VectorLevelInUse()) {
+    case vantor::detail::VectorLevel::kAvx512:
+      return kAvx512Kernel;
+    case vantor::detail::VectorLevel::kAvx2:
+      return kAvx2Kernel;
+    case vantor::detail::VectorLevel::kSse2:
+      return kVectorKernel;
+    case vantor::detail::VectorLevel::kPlain:
+      break;
+  }
   return kTableKernel;
 #endif
 }
@@ -585,8 +702,13 @@ void ForceExpandKernel(const char* name) {
   const Kernel best = BestKernel();
   if (name == nullptr) {
     CurrentKernel() = best;
+#if defined(VANTOR_EXPAND_AVX512)
+  } else if (std::strcmp(name, "avx512") == 0 && std::strcmp(best.name, "avx512") == 0) {
+    CurrentKernel() = kAvx512Kernel;
+#endif
 #if defined(VANTOR_EXPAND_AVX2)
-  } else if (std::strcmp(name, "avx2") == 0 && std::strcmp(best.name, "avx2") == 0) {
+  } else if (std::strcmp(name, "avx2") == 0 &&
+             (std::strcmp(best.name, "avx2") == 0 || std::strcmp(best.name, "avx512") == 0)) {
     CurrentKernel() = kAvx2Kernel;
 #endif
 #if defined(VANTOR_EXPAND_VECTORS)

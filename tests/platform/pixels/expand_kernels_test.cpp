@@ -60,7 +60,7 @@ TEST_P(ExpandRgbaKernelTest, AgreesWithTheTableForEveryPixelAndRowLength) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, ExpandRgbaKernelTest, ::testing::Values("avx2", "sse2", "table", "byte-pair"));
+INSTANTIATE_TEST_SUITE_P(Kernels, ExpandRgbaKernelTest, ::testing::Values("avx512", "avx2", "sse2", "table", "byte-pair"));
 
 TEST(ExpandRectRgba, KeepsEachPitch) {
   constexpr int kWidth = 21, kHeight = 3, kSourcePitch = 50, kTargetPitch = 100;

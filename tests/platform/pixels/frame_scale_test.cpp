@@ -46,7 +46,7 @@ TEST_P(FrameScaleTest, EveryPixelIsTheSourcePixelTheDivisionNames) {
   FrameScaler scaler;
   scaler.Prepare(c.sourceWidth, c.sourceHeight, c.targetWidth, c.targetHeight);
   const int targetPitch = (c.targetWidth + 5) * 4;
-  for (const char* kernel : {"table", "sse2", "avx2"}) {
+  for (const char* kernel : {"table", "sse2", "avx2", "avx512"}) {
     platform::ForceExpandKernel(kernel);
     for (PixelLayout layout : {PixelLayout::k565, PixelLayout::k555}) {
       std::vector<std::uint32_t> target(static_cast<std::size_t>(targetPitch / 4) * c.targetHeight, 0xDEADBEEF);

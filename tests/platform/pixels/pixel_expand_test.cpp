@@ -105,7 +105,7 @@ TEST_P(ExpandKernelTest, HashesAsTheTableDoesWhileExpandingTheSame) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, ExpandKernelTest, ::testing::Values("avx2", "sse2", "table"));
+INSTANTIATE_TEST_SUITE_P(Kernels, ExpandKernelTest, ::testing::Values("avx512", "avx2", "sse2", "table"));
 
 // Any one pixel changed to any other value, anywhere in a frame, changes the hash; so do two
 // pixels swapped and the same pixels in another shape.
