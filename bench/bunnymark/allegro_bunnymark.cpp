@@ -2,7 +2,6 @@
 // al_hold_bitmap_drawing (Allegro's own batching), al_flip_display a frame, vertical sync off.
 #include <allegro5/allegro.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -39,49 +38,29 @@ int main() {
   al_unlock_bitmap(sprite);
   al_set_target_backbuffer(display);
 
-  bunnymark::World world;
-  bunnymark::Growth growth;
-  world.Add(100);
-  using Clock = std::chrono::steady_clock;
-  Clock::time_point last{};
-  long frames = 0;
-  bool done = false, ok = false;
+  bunnymark::Run run;
+  bunnymark::FrameClock clock;
+  bool last = false, ok = false;
   std::string check;
-  while (!done) {
+  while (!last) {
     ALLEGRO_EVENT event;
     while (al_get_next_event(queue, &event)) {
     }
-    const Clock::time_point now = Clock::now();
-    if (frames >= 1) {
-      const long add = growth.AfterFrame(std::chrono::duration<double>(now - last).count(), world.Count());
-      if (add < 0) done = true;
-      if (add > 0) world.Add(add);
-    }
-    last = now;
-    if (!done) world.Step();
+    last = !run.StartFrame(clock.Lap());
     al_clear_to_color(al_map_rgb(0, 0, 0));
     al_hold_bitmap_drawing(true);
-    for (const bunnymark::Bunny& b : world.Bunnies()) {
+    for (const bunnymark::Bunny& b : run.Bunnies()) {
       al_draw_bitmap(sprite, static_cast<float>(static_cast<int>(b.x)), static_cast<float>(static_cast<int>(b.y)), 0);
     }
     al_hold_bitmap_drawing(false);
-    if (done) {
-      // The back buffer's pixel under the top bunny's eye, before the flip.
-      const bunnymark::Bunny& top = world.Bunnies().back();
-      const int x = static_cast<int>(top.x) + bunnymark::kCheckX, y = static_cast<int>(top.y) + bunnymark::kCheckY;
-      unsigned char r = 0, g = 0, b = 0;
-      al_unmap_rgb(al_get_pixel(al_get_backbuffer(display), x, y), &r, &g, &b);
-      const bunnymark::Rgb c = bunnymark::SpriteColour(bunnymark::kCheckX, bunnymark::kCheckY);
-      ok = r == c.r && g == c.g && b == c.b;
-      char text[120];
-      std::snprintf(text, sizeof text, "pixel (%d, %d) is %d %d %d, the sprite's eye %d %d %d", x, y, r, g, b, c.r,
-                    c.g, c.b);
-      check = text;
+    if (last) {  // the back buffer's pixel under the top bunny's eye, before the flip
+      bunnymark::Rgb seen{};
+      al_unmap_rgb(al_get_pixel(al_get_backbuffer(display), run.CheckX(), run.CheckY()), &seen.r, &seen.g, &seen.b);
+      ok = bunnymark::CompareEye(run.CheckX(), run.CheckY(), seen, check);
     }
     al_flip_display();
-    ++frames;
   }
-  bunnymark::PrintResult("Allegro 5.2 (" + bunnymark::DescribeOpenGl() + ")", growth, ok, check);
+  bunnymark::PrintResult("Allegro 5.2 (" + bunnymark::DescribeOpenGl() + ")", run.Result(), ok, check);
   al_destroy_bitmap(sprite);
   al_destroy_event_queue(queue);
   al_destroy_display(display);

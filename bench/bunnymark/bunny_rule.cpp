@@ -1,6 +1,7 @@
 #include "bench/bunnymark/bunny_rule.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 namespace bunnymark {
@@ -90,6 +91,34 @@ long Growth::AfterFrame(double seconds, long count) {
   const double headroom = median > 0 ? kTarget / median - 1 : 1;
   const long wanted = static_cast<long>(static_cast<double>(count) * headroom * 0.7);
   return std::clamp(wanted, std::max(1L, count / 100), std::max(1L, count));
+}
+
+bool Run::StartFrame(double lastFrameSeconds) {
+  if (frames_++ >= 1) {
+    const long add = growth_.AfterFrame(lastFrameSeconds, world_.Count());
+    if (add < 0) return false;
+    world_.Add(add);
+  }
+  world_.Step();
+  return true;
+}
+
+double FrameClock::Lap() {
+  const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                               std::chrono::steady_clock::now().time_since_epoch())
+                               .count();
+  const double seconds = last_ < 0 ? 0 : static_cast<double>(now - last_) / 1e9;
+  last_ = now;
+  return seconds;
+}
+
+bool CompareEye(int x, int y, Rgb seen, std::string& text) {
+  const Rgb eye = SpriteColour(kCheckX, kCheckY);
+  char line[128];
+  std::snprintf(line, sizeof line, "pixel (%d, %d) is %d %d %d, the sprite's eye %d %d %d", x, y, seen.r, seen.g,
+                seen.b, eye.r, eye.g, eye.b);
+  text = line;
+  return seen.r == eye.r && seen.g == eye.g && seen.b == eye.b;
 }
 
 void PrintResult(const std::string& program, const Growth& growth, bool checked, const std::string& check) {

@@ -77,6 +77,38 @@ class Growth {
   int steps_ = 0;
 };
 
+// A program's frame loop around the rule. Each frame starts with StartFrame and the last whole
+// frame's duration (present to present; the first frame's is not looked at): it adds the bunnies
+// the growth asks for and moves them all on, or, once the count is found, returns false: that
+// frame is the last, drawn as it stands and read back.
+class Run {
+ public:
+  Run() { world_.Add(100); }
+  bool StartFrame(double lastFrameSeconds);
+  const std::vector<Bunny>& Bunnies() const { return world_.Bunnies(); }
+  const Growth& Result() const { return growth_; }
+  // Where the top bunny's eye is in the frame.
+  int CheckX() const { return static_cast<int>(world_.Bunnies().back().x) + kCheckX; }
+  int CheckY() const { return static_cast<int>(world_.Bunnies().back().y) + kCheckY; }
+
+ private:
+  World world_;
+  Growth growth_;
+  long frames_ = 0;
+};
+
+// Seconds from one call to the next, on a steady clock (0 the first time).
+class FrameClock {
+ public:
+  double Lap();
+
+ private:
+  std::int64_t last_ = -1;
+};
+
+// "pixel (x, y) is r g b, the sprite's eye r g b", and whether the two are the same.
+bool CompareEye(int x, int y, Rgb seen, std::string& text);
+
 // The line run_bunnymark.sh reads: "bunnymark-result <program>|<count>|<frame ms>|<check>".
 void PrintResult(const std::string& program, const Growth& growth, bool checked, const std::string& check);
 

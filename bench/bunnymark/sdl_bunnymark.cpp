@@ -4,7 +4,6 @@
 // SDL_BlitSurface a bunny, SDL_UpdateWindowSurface a frame.
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -44,58 +43,40 @@ int main(int, char**) {
                                         bunnymark::kWidth, bunnymark::kHeight, 0);
   SDL_Surface* screen = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
   SDL_Surface* sprite = screen != nullptr ? MakeSprite(screen->format) : nullptr;
-  if (sprite == nullptr) {
+  if (sprite == nullptr || screen->format->BytesPerPixel != 4) {
     std::fprintf(stderr, "bunnymark_sdl2: %s\n", SDL_GetError());
     return 1;
   }
   std::printf("bunnymark_sdl2: video driver %s, window surface %s\n", SDL_GetCurrentVideoDriver(),
               SDL_GetPixelFormatName(screen->format->format));
 
-  bunnymark::World world;
-  bunnymark::Growth growth;
-  world.Add(100);
+  bunnymark::Run run;
+  bunnymark::FrameClock clock;
   const std::uint32_t black = SDL_MapRGB(screen->format, 0, 0, 0);
-  using Clock = std::chrono::steady_clock;
-  Clock::time_point last{};
-  long frames = 0;
-  bool done = false, ok = false;
+  bool last = false, ok = false;
   std::string check;
-  while (!done) {
+  while (!last) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
     }
-    const Clock::time_point now = Clock::now();
-    if (frames >= 1) {
-      const long add = growth.AfterFrame(std::chrono::duration<double>(now - last).count(), world.Count());
-      if (add < 0) done = true;
-      if (add > 0) world.Add(add);
-    }
-    last = now;
-    if (!done) world.Step();
+    last = !run.StartFrame(clock.Lap());
     SDL_FillRect(screen, nullptr, black);
-    for (const bunnymark::Bunny& b : world.Bunnies()) {
+    for (const bunnymark::Bunny& b : run.Bunnies()) {
       SDL_Rect to{static_cast<int>(b.x), static_cast<int>(b.y), bunnymark::kSpriteWidth, bunnymark::kSpriteHeight};
       SDL_BlitSurface(sprite, nullptr, screen, &to);
     }
-    if (done) {
-      // The window surface's pixel under the top bunny's eye.
-      const bunnymark::Bunny& top = world.Bunnies().back();
-      const int x = static_cast<int>(top.x) + bunnymark::kCheckX, y = static_cast<int>(top.y) + bunnymark::kCheckY;
+    if (last) {  // the window surface's pixel under the top bunny's eye
       SDL_LockSurface(screen);
-      const std::uint32_t seen =
-          reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(screen->pixels) + y * screen->pitch)[x];
+      const std::uint32_t seen = reinterpret_cast<const std::uint32_t*>(
+          static_cast<const std::uint8_t*>(screen->pixels) + run.CheckY() * screen->pitch)[run.CheckX()];
       SDL_UnlockSurface(screen);
-      const bunnymark::Rgb c = bunnymark::SpriteColour(bunnymark::kCheckX, bunnymark::kCheckY);
-      const std::uint32_t drawn = SDL_MapRGB(screen->format, c.r, c.g, c.b);
-      ok = seen == drawn;
-      char text[96];
-      std::snprintf(text, sizeof text, "pixel (%d, %d) is 0x%08X, the sprite's eye 0x%08X", x, y, seen, drawn);
-      check = text;
+      bunnymark::Rgb rgb{};
+      SDL_GetRGB(seen, screen->format, &rgb.r, &rgb.g, &rgb.b);
+      ok = bunnymark::CompareEye(run.CheckX(), run.CheckY(), rgb, check);
     }
     SDL_UpdateWindowSurface(window);
-    ++frames;
   }
-  bunnymark::PrintResult("SDL2 RLE surface blits", growth, ok, check);
+  bunnymark::PrintResult("SDL2 RLE surface blits", run.Result(), ok, check);
   SDL_FreeSurface(sprite);
   SDL_DestroyWindow(window);
   SDL_Quit();

@@ -12,9 +12,7 @@
 namespace {
 
 Image bunny;
-bunnymark::World world;
-bunnymark::Growth growth;
-long framesShown = 0;
+bunnymark::Run bunnies;
 
 void MakeSprite() {
   bunny.CreateBlank(bunnymark::kSpriteWidth, bunnymark::kSpriteHeight, DRAW_MASKED);
@@ -28,16 +26,15 @@ void MakeSprite() {
 }
 
 // The frame's pixel under the top bunny's eye against the sprite's own pixel there.
-std::string CheckTopBunny(bool& ok) {
-  const bunnymark::Bunny& top = world.Bunnies().back();
-  const int x = static_cast<int>(top.x) + bunnymark::kCheckX, y = static_cast<int>(top.y) + bunnymark::kCheckY;
+bool CheckTopBunny(std::string& text) {
+  const int x = bunnies.CheckX(), y = bunnies.CheckY();
   const std::uint16_t seen = Vantor.backBuffer[static_cast<std::size_t>(y) * (Vantor.GetPitch() / 2) + x];
   const std::uint16_t drawn =
       reinterpret_cast<const std::uint16_t*>(bunny.pixels)[bunnymark::kCheckY * bunnymark::kSpriteWidth + bunnymark::kCheckX];
-  ok = seen == drawn && drawn != 0;
-  char text[96];
-  std::snprintf(text, sizeof text, "pixel (%d, %d) is 0x%04X, the sprite's eye 0x%04X", x, y, seen, drawn);
-  return text;
+  char line[96];
+  std::snprintf(line, sizeof line, "pixel (%d, %d) is 0x%04X, the sprite's eye 0x%04X", x, y, seen, drawn);
+  text = line;
+  return seen == drawn && drawn != 0;
 }
 
 }  // namespace
@@ -46,32 +43,22 @@ void initialize() {
   Vantor.Initialize(0, bunnymark::kWidth, bunnymark::kHeight);
   Vantor.SetVSync(false);
   MakeSprite();
-  world.Add(100);
 }
 
 void run() {
-  // The last whole frame, from one present to the next (0 until two frames have been shown).
-  bool done = false;
-  if (framesShown >= 2) {
-    const long add = growth.AfterFrame(Vantor.GetFrameTime(), world.Count());
-    if (add < 0) done = true;
-    if (add > 0) world.Add(add);
-  }
-  if (!done) world.Step();
-
+  // The last whole frame, from one present to the next.
+  const bool last = !bunnies.StartFrame(Vantor.GetFrameTime());
   Vantor.LockBackBuffer();
   Vantor.ClearScreen();
-  for (const bunnymark::Bunny& b : world.Bunnies()) {
+  for (const bunnymark::Bunny& b : bunnies.Bunnies()) {
     Vantor.DrawMasked(static_cast<std::int32_t>(b.x), static_cast<std::int32_t>(b.y), &bunny);
   }
-  bool ok = false;
-  const std::string check = done ? CheckTopBunny(ok) : std::string();
+  std::string check;
+  const bool ok = last && CheckTopBunny(check);
   Vantor.UnlockBackBuffer();
   Vantor.ViewUpdate();
-  ++framesShown;
-
-  if (done) {
-    bunnymark::PrintResult("Vantor", growth, ok, check);
+  if (last) {
+    bunnymark::PrintResult("Vantor", bunnies.Result(), ok, check);
     Vantor.Quit();
   }
 }
