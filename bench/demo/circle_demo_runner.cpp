@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,6 +63,24 @@ bool LimitDrawsThePlainPixels(const Scene& scene) {
 std::string sprite;
 int rounds = 7;
 
+// One sample of the limit, taken as the game's are: whole timed runs of the same 600 frames
+// (circles leave the frame as a run goes on, so a part of a run is not the run), after one
+// warm run; as many runs as fill a tenth of a second, at least one.
+double LimitSample(const Scene& scene) {
+  using Clock = std::chrono::steady_clock;
+  FrameLimit limit(scene, LimitLevel());
+  for (int frame = 0; frame < kTimedFrames; ++frame) limit.Frame();
+  const Clock::time_point start = Clock::now();
+  int runs = 0;
+  double us = 0;
+  do {
+    for (int frame = 0; frame < kTimedFrames; ++frame) limit.Frame();
+    ++runs;
+    us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+  } while (us < 1e5);
+  return us / (runs * kTimedFrames);
+}
+
 // One sample of the game as it runs: a child process plays two timed runs of 600 frames and the
 // second, warm one is taken (the first also opens the font, fills the glyph cache and so on).
 double DemoSample(const DemoConfig& config) {
@@ -109,10 +128,7 @@ Members AddMembers(bench::Interleaved& g, const DemoConfig& config, bool peers) 
       for (auto _ : state) peer->Frame();
     });
   }
-  m.limit = g.Add("limit", [scene](benchmark::State& state) {
-    FrameLimit limit(scene, LimitLevel());
-    for (auto _ : state) limit.Frame();
-  });
+  m.limit = g.AddOutside("limit", [scene] { return LimitSample(scene); });
   return m;
 }
 

@@ -65,28 +65,30 @@ LIMIT_AVX512 void ClearAvx512(std::uint16_t* frame, std::size_t n) {
   if (i < n) _mm512_mask_storeu_epi16(frame + i, static_cast<__mmask32>((1u << (n - i)) - 1u), zero);
 }
 
-// Each visible row is at most two 32-pixel stores, whose masks name the drawn pixels: no read of
-// the frame, no test of the sprite's pixels, nothing stored twice.
-LIMIT_AVX512 void CopyAvx512(std::uint16_t* frame, int w, const Visible& v, const std::uint16_t* sprite,
-                             const std::uint64_t* rowMask) {
+// Each visible row is at most two 32-pixel stores, masked to the drawn pixels: no read of the
+// frame, nothing stored twice. The mask comes from testing the loaded pixels, which measured
+// faster than moving a mask worked out beforehand from a general register for every row; the
+// columns a clipped circle keeps are one lane mask for the whole circle.
+LIMIT_AVX512 void CopyAvx512(std::uint16_t* frame, int w, const Visible& v, const std::uint16_t* sprite) {
   const int n = v.right - v.left;
   std::uint16_t* d = frame + static_cast<std::size_t>(v.top) * w + v.left;
   const std::uint16_t* s = sprite + static_cast<std::size_t>(v.spriteY) * kSprite + v.spriteX;
-  if (n == kSprite) {  // the whole width: the sprite's rows load whole, their masks as they are
+  if (n == kSprite) {
     for (int row = v.top; row < v.bottom; ++row, d += w, s += kSprite) {
-      const std::uint64_t bits = rowMask[row - v.top + v.spriteY];
-      _mm512_mask_storeu_epi16(d, static_cast<__mmask32>(bits), _mm512_loadu_si512(s));
-      _mm512_mask_storeu_epi16(d + 32, static_cast<__mmask32>(bits >> 32), _mm512_loadu_si512(s + 32));
+      const __m512i a = _mm512_loadu_si512(s), b = _mm512_loadu_si512(s + 32);
+      _mm512_mask_storeu_epi16(d, _mm512_test_epi16_mask(a, a), a);
+      _mm512_mask_storeu_epi16(d + 32, _mm512_test_epi16_mask(b, b), b);
     }
     return;
   }
+  const auto low = static_cast<__mmask32>(n >= 32 ? ~0u : (1u << n) - 1u);
+  const auto high = static_cast<__mmask32>(n > 32 ? (1u << (n - 32)) - 1u : 0u);
   for (int row = v.top; row < v.bottom; ++row, d += w, s += kSprite) {
-    const std::uint64_t bits = VisibleBits(rowMask[row - v.top + v.spriteY], v);
-    const auto low = static_cast<__mmask32>(bits);
-    _mm512_mask_storeu_epi16(d, low, _mm512_maskz_loadu_epi16(low, s));
+    const __m512i a = _mm512_maskz_loadu_epi16(low, s);  // lanes past the columns load as holes
+    _mm512_mask_storeu_epi16(d, _mm512_test_epi16_mask(a, a), a);
     if (n > 32) {
-      const auto high = static_cast<__mmask32>(bits >> 32);
-      _mm512_mask_storeu_epi16(d + 32, high, _mm512_maskz_loadu_epi16(high, s + 32));
+      const __m512i b = _mm512_maskz_loadu_epi16(high, s + 32);
+      _mm512_mask_storeu_epi16(d + 32, _mm512_test_epi16_mask(b, b), b);
     }
   }
 }
@@ -282,7 +284,7 @@ void FrameLimit::CopySpritePixels() {
     if (v.Empty()) continue;
 #if defined(__x86_64__)
     if (level_ == Level::kAvx512) {
-      CopyAvx512(frame, w, v, scene_.sprite.data(), rowMask_.data());
+      CopyAvx512(frame, w, v, scene_.sprite.data());
       continue;
     }
     if (level_ == Level::kAvx2) {

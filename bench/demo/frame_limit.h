@@ -1,7 +1,6 @@
 #pragma once
 // What the benchmark's frame costs at the least, measured on this machine: clearing the frame,
-// storing the sprite pixels that are drawn (a masked copy, the masks worked out once from the
-// sprite), and one pass of the 16-to-32-bit expansion that showing a 16-bit frame on a 32-bit
+// storing the sprite pixels that are drawn (a masked copy), and one pass of the 16-to-32-bit expansion that showing a 16-bit frame on a 32-bit
 // screen needs, each with the widest vectors the processor has and written out here rather than
 // called. No program that draws this frame and shows it can do less work.
 
@@ -44,9 +43,10 @@ class FrameLimit {
   // Cache-line aligned, as a game's frame would be if it asked for the fastest.
   std::unique_ptr<std::uint16_t[], Free> frame_;
   std::unique_ptr<std::uint32_t[], Free> screen_;
-  // Bit i of rowMask_[y] is set where the sprite's pixel (i, y) is drawn.
+  // Where the sprite is drawn, for the levels without masked stores: bit i of rowMask_[y] is set
+  // where pixel (i, y) is drawn (for a row's short last piece), and laneMask_ holds the same as
+  // 16-bit lanes, 0xFFFF where drawn (for the blends).
   std::vector<std::uint64_t> rowMask_;
-  // The same as 16-bit lanes (0xFFFF where drawn), for the blends of the AVX2 and SSE2 levels.
   std::vector<std::uint16_t> laneMask_;
 };
 
