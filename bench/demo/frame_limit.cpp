@@ -123,8 +123,9 @@ LIMIT_AVX2 void ClearAvx2(std::uint16_t* frame, std::size_t n) {
   for (; i < n; ++i) frame[i] = 0;
 }
 
-// Without masked stores the frame is read and blended; the pixels of a clipped row's last,
-// short vector go one by one.
+// Without masked stores a vector of drawn pixels is stored as it is, one of holes is left out,
+// and only one of both reads the frame to blend; the pixels of a clipped row's last, short
+// vector go one by one.
 LIMIT_AVX2 void CopyAvx2(std::uint16_t* frame, int w, const Visible& v, const std::uint16_t* sprite,
                          const std::uint64_t* rowMask, const std::uint16_t* laneMask) {
   const int n = v.right - v.left;
@@ -138,7 +139,12 @@ LIMIT_AVX2 void CopyAvx2(std::uint16_t* frame, int w, const Visible& v, const st
       auto* to = reinterpret_cast<__m256i*>(d + i);
       const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
       const __m256i mask = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m + i));
-      _mm256_storeu_si256(to, _mm256_blendv_epi8(_mm256_loadu_si256(to), source, mask));
+      const int drawn = _mm256_movemask_epi8(mask);
+      if (drawn == -1) {
+        _mm256_storeu_si256(to, source);
+      } else if (drawn != 0) {
+        _mm256_storeu_si256(to, _mm256_blendv_epi8(_mm256_loadu_si256(to), source, mask));
+      }
     }
     if (i < n) CopyDrawn(d, s, VisibleBits(rowMask[row - v.top + v.spriteY], v), i, n);
   }
@@ -184,7 +190,12 @@ void CopySse2(std::uint16_t* frame, int w, const Visible& v, const std::uint16_t
       auto* to = reinterpret_cast<__m128i*>(d + i);
       const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
       const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + i));
-      _mm_storeu_si128(to, _mm_or_si128(_mm_and_si128(mask, source), _mm_andnot_si128(mask, _mm_loadu_si128(to))));
+      const int drawn = _mm_movemask_epi8(mask);
+      if (drawn == 0xFFFF) {
+        _mm_storeu_si128(to, source);
+      } else if (drawn != 0) {
+        _mm_storeu_si128(to, _mm_or_si128(_mm_and_si128(mask, source), _mm_andnot_si128(mask, _mm_loadu_si128(to))));
+      }
     }
     if (i < n) CopyDrawn(d, s, VisibleBits(rowMask[row - v.top + v.spriteY], v), i, n);
   }
