@@ -125,25 +125,24 @@ LIMIT_AVX2 void ClearAvx2(std::uint16_t* frame, std::size_t n) {
 
 // Without masked stores a vector of drawn pixels is stored as it is, one of holes is left out,
 // and only one of both reads the frame to blend; the pixels of a clipped row's last, short
-// vector go one by one.
+// vector go one by one. The holes come from comparing the loaded pixels with 0, which measured
+// faster than loading a mask made beforehand.
 LIMIT_AVX2 void CopyAvx2(std::uint16_t* frame, int w, const Visible& v, const std::uint16_t* sprite,
-                         const std::uint64_t* rowMask, const std::uint16_t* laneMask) {
+                         const std::uint64_t* rowMask) {
   const int n = v.right - v.left;
   std::uint16_t* d = frame + static_cast<std::size_t>(v.top) * w + v.left;
-  const std::size_t first = static_cast<std::size_t>(v.spriteY) * kSprite + v.spriteX;
-  const std::uint16_t* s = sprite + first;
-  const std::uint16_t* m = laneMask + first;
-  for (int row = v.top; row < v.bottom; ++row, d += w, s += kSprite, m += kSprite) {
+  const std::uint16_t* s = sprite + static_cast<std::size_t>(v.spriteY) * kSprite + v.spriteX;
+  for (int row = v.top; row < v.bottom; ++row, d += w, s += kSprite) {
     int i = 0;
     for (; i + 16 <= n; i += 16) {
       auto* to = reinterpret_cast<__m256i*>(d + i);
       const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-      const __m256i mask = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m + i));
-      const int drawn = _mm256_movemask_epi8(mask);
-      if (drawn == -1) {
+      const __m256i hole = _mm256_cmpeq_epi16(source, _mm256_setzero_si256());
+      const int holes = _mm256_movemask_epi8(hole);
+      if (holes == 0) {
         _mm256_storeu_si256(to, source);
-      } else if (drawn != 0) {
-        _mm256_storeu_si256(to, _mm256_blendv_epi8(_mm256_loadu_si256(to), source, mask));
+      } else if (holes != -1) {
+        _mm256_storeu_si256(to, _mm256_or_si256(_mm256_and_si256(_mm256_loadu_si256(to), hole), source));
       }
     }
     if (i < n) CopyDrawn(d, s, VisibleBits(rowMask[row - v.top + v.spriteY], v), i, n);
@@ -178,23 +177,21 @@ void ClearSse2(std::uint16_t* frame, std::size_t n) {
 }
 
 void CopySse2(std::uint16_t* frame, int w, const Visible& v, const std::uint16_t* sprite,
-              const std::uint64_t* rowMask, const std::uint16_t* laneMask) {
+              const std::uint64_t* rowMask) {
   const int n = v.right - v.left;
   std::uint16_t* d = frame + static_cast<std::size_t>(v.top) * w + v.left;
-  const std::size_t first = static_cast<std::size_t>(v.spriteY) * kSprite + v.spriteX;
-  const std::uint16_t* s = sprite + first;
-  const std::uint16_t* m = laneMask + first;
-  for (int row = v.top; row < v.bottom; ++row, d += w, s += kSprite, m += kSprite) {
+  const std::uint16_t* s = sprite + static_cast<std::size_t>(v.spriteY) * kSprite + v.spriteX;
+  for (int row = v.top; row < v.bottom; ++row, d += w, s += kSprite) {
     int i = 0;
     for (; i + 8 <= n; i += 8) {
       auto* to = reinterpret_cast<__m128i*>(d + i);
       const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-      const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + i));
-      const int drawn = _mm_movemask_epi8(mask);
-      if (drawn == 0xFFFF) {
+      const __m128i hole = _mm_cmpeq_epi16(source, _mm_setzero_si128());
+      const int holes = _mm_movemask_epi8(hole);
+      if (holes == 0) {
         _mm_storeu_si128(to, source);
-      } else if (drawn != 0) {
-        _mm_storeu_si128(to, _mm_or_si128(_mm_and_si128(mask, source), _mm_andnot_si128(mask, _mm_loadu_si128(to))));
+      } else if (holes != 0xFFFF) {
+        _mm_storeu_si128(to, _mm_or_si128(_mm_and_si128(_mm_loadu_si128(to), hole), source));
       }
     }
     if (i < n) CopyDrawn(d, s, VisibleBits(rowMask[row - v.top + v.spriteY], v), i, n);
@@ -233,8 +230,7 @@ FrameLimit::FrameLimit(Scene scene, const char* widest)
       count_(static_cast<std::size_t>(scene_.width) * scene_.height),
       frame_(AlignedArray<std::uint16_t>(count_)),
       screen_(AlignedArray<std::uint32_t>(count_)),
-      rowMask_(kSprite, 0),
-      laneMask_(static_cast<std::size_t>(kSprite) * kSprite, 0) {
+      rowMask_(kSprite, 0) {
   std::fill(frame_.get(), frame_.get() + count_, std::uint16_t{1});
   std::fill(screen_.get(), screen_.get() + count_, 0u);
   for (int y = 0; y < kSprite; ++y) {
@@ -242,7 +238,6 @@ FrameLimit::FrameLimit(Scene scene, const char* widest)
       const std::size_t i = static_cast<std::size_t>(y) * kSprite + x;
       if (i < scene_.sprite.size() && scene_.sprite[i] != 0) {
         rowMask_[static_cast<std::size_t>(y)] |= std::uint64_t{1} << x;
-        laneMask_[i] = 0xFFFF;
       }
     }
   }
@@ -267,11 +262,11 @@ const char* FrameLimit::Instructions() const {
       return "AVX-512 (F, BW): 64-byte stores to clear, masked 32-pixel stores of the drawn sprite pixels, "
              "high-half multiplies and in-lane unpacks for the expansion";
     case Level::kAvx2:
-      return "AVX2: 32-byte stores to clear, 16-pixel blends of the drawn sprite pixels, high-half multiplies for "
-             "the expansion";
+      return "AVX2: 32-byte stores to clear, 16-pixel stores of the drawn sprite pixels (blended only where "
+             "holes and drawn pixels mix), high-half multiplies for the expansion";
     case Level::kSse2:
-      return "SSE2: 16-byte stores to clear, 8-pixel blends of the drawn sprite pixels, high-half multiplies for the "
-             "expansion";
+      return "SSE2: 16-byte stores to clear, 8-pixel stores of the drawn sprite pixels (blended only where holes "
+             "and drawn pixels mix), high-half multiplies for the expansion";
     case Level::kPlain:
       break;
   }
@@ -299,11 +294,11 @@ void FrameLimit::CopySpritePixels() {
       continue;
     }
     if (level_ == Level::kAvx2) {
-      CopyAvx2(frame, w, v, scene_.sprite.data(), rowMask_.data(), laneMask_.data());
+      CopyAvx2(frame, w, v, scene_.sprite.data(), rowMask_.data());
       continue;
     }
     if (level_ == Level::kSse2) {
-      CopySse2(frame, w, v, scene_.sprite.data(), rowMask_.data(), laneMask_.data());
+      CopySse2(frame, w, v, scene_.sprite.data(), rowMask_.data());
       continue;
     }
 #endif

@@ -43,11 +43,9 @@ class FrameLimit {
   // Cache-line aligned, as a game's frame would be if it asked for the fastest.
   std::unique_ptr<std::uint16_t[], Free> frame_;
   std::unique_ptr<std::uint32_t[], Free> screen_;
-  // Where the sprite is drawn, for the levels without masked stores: bit i of rowMask_[y] is set
-  // where pixel (i, y) is drawn (for a row's short last piece), and laneMask_ holds the same as
-  // 16-bit lanes, 0xFFFF where drawn (for the blends).
+  // Where the sprite is drawn, for the short last piece of a clipped row at the levels without
+  // masked stores: bit i of rowMask_[y] is set where pixel (i, y) is drawn.
   std::vector<std::uint64_t> rowMask_;
-  std::vector<std::uint16_t> laneMask_;
 };
 
 }  // namespace circle_bench
