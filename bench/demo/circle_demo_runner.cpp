@@ -1,6 +1,7 @@
 // The circle benchmark, headless: the game through the real library on SDL's dummy video driver,
 // the same frame drawn by the SDL2 programs a user would write instead, and the least work the
-// frame needs (its limit: clearing it, copying the visible sprite rows, one 16-to-32-bit pass),
+// frame needs (its limit: clearing it, a masked copy of the visible sprite pixels, one
+// 16-to-32-bit pass, with the widest vectors the processor has),
 // sampled in turn in every round of one run, with medians, spreads and ratios.
 //
 //   bench_circle_demo [--rounds N] [--no-scaling] [google-benchmark flags]
@@ -12,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +28,7 @@
 #include "bench/demo/sdl_peers.h"
 #include "demo/circle_benchmark.h"
 #include "demo/sprite_path.h"
+#include "base/vector_level.h"
 #include "engine/vector_setting_internal.h"
 #include "platform/bootstrap/built_in_drivers.h"
 
@@ -35,8 +38,48 @@ namespace {
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 std::string self;
+
+// The limit runs no wider than the game may (VANTOR_KERNELS holds both), so that a forced level
+// compares like with like.
+const char* LimitLevel() { return vantor::detail::VectorLevelName(vantor::detail::VectorLevelInUse()); }
+
+// The limit's vector passes against its plain loops over the first timed run's frames, the
+// circles crossing every edge of the frame: the same 16-bit frame and the same 32-bit screen.
+bool LimitDrawsThePlainPixels(const Scene& scene) {
+  FrameLimit fast(scene, LimitLevel()), plain(scene, "plain");
+  for (int frame = 1; frame <= kTimedFrames; ++frame) {
+    fast.Frame();
+    plain.Frame();
+    if (frame % 50 != 0) continue;
+    const std::size_t n = fast.PixelCount();
+    if (!std::equal(fast.Pixels(), fast.Pixels() + n, plain.Pixels()) ||
+        !std::equal(fast.Screen(), fast.Screen() + n, plain.Screen())) {
+      std::printf("limit: frame %d differs from the plain loops' (%s)\n", frame, fast.Instructions());
+      return false;
+    }
+  }
+  return true;
+}
 std::string sprite;
 int rounds = 7;
+
+// One sample of the limit, taken as the game's are: whole timed runs of the same 600 frames
+// (circles leave the frame as a run goes on, so a part of a run is not the run), after one
+// warm run; as many runs as fill a tenth of a second, at least one.
+double LimitSample(const Scene& scene) {
+  using Clock = std::chrono::steady_clock;
+  FrameLimit limit(scene, LimitLevel());
+  for (int frame = 0; frame < kTimedFrames; ++frame) limit.Frame();
+  const Clock::time_point start = Clock::now();
+  int runs = 0;
+  double us = 0;
+  do {
+    for (int frame = 0; frame < kTimedFrames; ++frame) limit.Frame();
+    ++runs;
+    us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+  } while (us < 1e5);
+  return us / (runs * kTimedFrames);
+}
 
 // One sample of the game as it runs: a child process plays two timed runs of 600 frames and the
 // second, warm one is taken (the first also opens the font, fills the glyph cache and so on).
@@ -85,10 +128,7 @@ Members AddMembers(bench::Interleaved& g, const DemoConfig& config, bool peers) 
       for (auto _ : state) peer->Frame();
     });
   }
-  m.limit = g.Add("limit", [scene](benchmark::State& state) {
-    FrameLimit limit(scene);
-    for (auto _ : state) limit.Frame();
-  });
+  m.limit = g.AddOutside("limit", [scene] { return LimitSample(scene); });
   return m;
 }
 
@@ -108,13 +148,13 @@ void Summarise(const bench::Interleaved& g, const Members& m, const DemoConfig& 
   if (m.plain >= 0) {
     const bench::Figure plain = times(m.plain), best = times(m.best), strongest = times(m.strongest);
     std::printf("  summary: Vantor %.1f us a frame (%.0f frames/s)\n", vantor.median, 1e6 / vantor.median);
-    std::printf("  summary: %5.2f x plain SDL2 frames/s            [%.2f .. %.2f]  target >= 6: %s\n", plain.median,
-                plain.low, plain.high, Met(plain.median >= 6));
+    std::printf("  summary: %5.2f x plain SDL2 frames/s            [%.2f .. %.2f]  target >= 9: %s\n", plain.median,
+                plain.low, plain.high, Met(plain.median >= 9));
     std::printf("  summary: %5.2f x the best 16-bit SDL2 frames/s  [%.2f .. %.2f]\n", best.median, best.low, best.high);
-    std::printf("  summary: %5.2f x the SDL2 strongest peer's frames/s [%.2f .. %.2f]  target >= 2: %s\n",
-                strongest.median, strongest.low, strongest.high, Met(strongest.median >= 2));
-    std::printf("  summary: %5.2f x the limit's frame time         [%.2f .. %.2f]  target <= 1.15: %s\n",
-                overLimit.median, overLimit.low, overLimit.high, Met(overLimit.median <= 1.15));
+    std::printf("  summary: %5.2f x the SDL2 strongest peer's frames/s [%.2f .. %.2f]  target >= 3: %s\n",
+                strongest.median, strongest.low, strongest.high, Met(strongest.median >= 3));
+    std::printf("  summary: %5.2f x the limit's frame time         [%.2f .. %.2f]  target <= 1.1: %s\n",
+                overLimit.median, overLimit.low, overLimit.high, Met(overLimit.median <= 1.1));
     std::printf("  summary: load average %s\n", g.LoadAfter().c_str());
   } else {
     std::printf("  scaling: %-40s Vantor %9.1f us  limit %9.1f us  Vantor / limit %.2f [%.2f .. %.2f]\n",
@@ -129,7 +169,7 @@ void Summarise(const bench::Interleaved& g, const Members& m, const DemoConfig& 
 
 int main(int argc, char** argv) {
   vantor::platform::RegisterBuiltInDrivers();
-  vantor::detail::ApplyVectorSetting();  // VANTOR_KERNELS, as a game reads it
+  vantor::detail::ApplyVectorSetting();  // VANTOR_KERNELS, as the game reads it
   using namespace circle_bench;
   // The real driver, with no display: always named, never guessed.
   setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -156,6 +196,10 @@ int main(int argc, char** argv) {
               " rounds (load %s)\n",
               rounds, bench::LoadAverage().c_str());
   const DemoConfig demo{100, 800, 500, false, 2};
+  const Scene demoScene = Scene::Make(demo.circles, demo.width, demo.height, sprite.c_str());
+  std::printf("limit: %s\n", FrameLimit(demoScene, LimitLevel()).Instructions());
+  if (!LimitDrawsThePlainPixels(demoScene)) return 1;
+  std::printf("limit: its frames are the plain loops' frames, pixel for pixel, over %d frames\n", kTimedFrames);
   bench::Interleaved game("demo", rounds, 0.25);
   const Members members = AddMembers(game, demo, true);
   game.Run();

@@ -1,0 +1,11 @@
+-- The bunnymark's window: 800 x 600, no vertical sync, and only the modules it uses.
+function love.conf(t)
+  t.window.title = "bunnymark (LOVE)"
+  t.window.width = 800
+  t.window.height = 600
+  t.window.vsync = 0
+  t.modules.audio = false
+  t.modules.sound = false
+  t.modules.joystick = false
+  t.modules.physics = false
+end
