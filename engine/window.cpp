@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/frame_internal.h"
+#include "engine/gamepad_internal.h"
 #include "engine/quit_internal.h"
 #include "engine/windx.h"
 #include "platform/api/window_system.h"
@@ -189,6 +190,7 @@ LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       Vantor.MouseUp();
       break;
     default:
+      vantor::detail::HandlePadMessage(Vantor, message, wParam, lParam);
       break;
   }
   // Every message, handled or not, also gets the default handling.

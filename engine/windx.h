@@ -456,6 +456,51 @@ class WinDX {
   /// or a code outside 1 to 255 turns it off.
   void SetScreenshotKey(std::int32_t key);
 
+  // --- Gamepads ------------------------------------------------------------------------------
+  /// True while a pad is connected in slot `pad` (0 to 3, `PAD_COUNT` slots). A pad takes the
+  /// lowest free slot when it is plugged in (or is found at start) and keeps it until it is
+  /// unplugged. What the pad calls answer is taken when a frame begins and holds for the whole
+  /// frame, so a pad unplugged in the middle of one is still there until the next. Any other
+  /// slot number is false.
+  bool IsPadConnected(std::int32_t pad);
+  /// The number of pads connected.
+  std::int32_t GetPadCount();
+  /// True in the one frame after a pad took slot `pad`, as `GetKeyPressed` is for a key: how a
+  /// game is told of a pad plugged in while it runs.
+  bool GetPadConnectedNow(std::int32_t pad);
+  /// True in the one frame after the pad in slot `pad` went away. The buttons it held count as
+  /// released in that frame, and every call about the slot answers as for no pad.
+  bool GetPadDisconnectedNow(std::int32_t pad);
+  /// True while `button` (`PAD_SOUTH` to `PAD_RIGHT`, engine/gamepad.h) is held on the pad in
+  /// slot `pad`. False for no pad, or a slot or button out of range.
+  bool GetPadButton(std::int32_t pad, std::int32_t button);
+  /// True in the one frame after the button went down, as `GetKeyPressed` is for keys: a press
+  /// and release between two frames is still one press.
+  bool GetPadButtonPressed(std::int32_t pad, std::int32_t button);
+  /// True in the one frame after the button went up.
+  bool GetPadButtonReleased(std::int32_t pad, std::int32_t button);
+  /// The position of `axis` (`PAD_LEFT_X` to `PAD_RIGHT_TRIGGER`): sticks −1 to 1 (right and
+  /// down positive), triggers 0 to 1, as the pad reports it, dead zone not applied (see
+  /// `PadDeadZone`). 0 for no pad, or a slot or axis out of range.
+  float GetPadAxis(std::int32_t pad, std::int32_t axis);
+  /// A stick or trigger value with the dead zone taken out: 0 while |value| ≤ `deadZone`, then
+  /// rising evenly to ±1 at ±1, so a worn stick resting off centre reads 0 and the full range
+  /// is still there. `deadZone` is 0 to 1 (below 0 counts as 0; 1 or more makes every value 0);
+  /// values beyond ±1 give ±1. A pair of stick axes can be given the same zone each.
+  static float PadDeadZone(float value, float deadZone);
+  /// Rumbles the pad in slot `pad`: `low` and `high` are the strengths of its low- and
+  /// high-frequency motors, 0 to 1 (clamped), for `milliseconds` (0 stops it). A later call
+  /// replaces an earlier one. False when there is no such pad or it has no rumble.
+  bool RumblePad(std::int32_t pad, float low, float high, std::int32_t milliseconds);
+  /// Adds the pad mappings of a file in the community's mapping-database format
+  /// (`gamecontrollerdb.txt`): one pad a line, `id,name,control:input,...,platform:Linux,`;
+  /// blank lines and lines starting with `#` are skipped, as are lines for another platform. The
+  /// built-in mappings already know most pads; this teaches more, or changes one. Each broken
+  /// line is refused with its line number in the debug log and the rest are kept. Returns the
+  /// number of mappings taken, or -1 (logged, naming the file) when the file cannot be read.
+  /// Pads plugged in later use them; call it before `Initialize` for the pads found at start.
+  std::int32_t LoadPadMappings(const char* fileName);
+
   // --- The library's own state ------------------------------------------------------------
   /// State the library keeps for itself beside the fields above: the back-buffer lock, frame pacing,
   /// the clock, key edges and screenshots. Not part of a game's interface: a game uses the calls that
@@ -487,6 +532,25 @@ class WinDX {
     std::int64_t screenshotFrame{}; ///< frame number of the last screenshot the key saved
     // The vertical-blank wish, applied again once the display is set up.
     std::int32_t vsyncWish{}; ///< 0 never asked; 1 asked off; 2 asked on
+    // Gamepads: one slot as the engine keeps it, filled from the driver's pad messages by the
+    // window procedure and turned into the frame's answers when a frame begins.
+    struct PadSlotState {
+      bool connected{};               ///< a pad is in the slot now
+      bool connectSeen{};             ///< it came since the frame began
+      bool disconnectSeen{};          ///< it went since the frame began
+      std::uint32_t held{};           ///< a bit per button held now
+      std::uint32_t pressSeen{};      ///< buttons that went down since the frame began
+      std::uint32_t releaseSeen{};    ///< buttons that went up since the frame began
+      std::int16_t axes[6]{};         ///< each axis now, −32768 to 32767
+      bool frameConnected{};          ///< `connected` when the frame began
+      bool frameConnectedNow{};       ///< the frame's connection edge
+      bool frameDisconnectedNow{};    ///< the frame's disconnection edge
+      std::uint32_t frameHeld{};      ///< `held` when the frame began
+      std::uint32_t framePressed{};   ///< the frame's press edges
+      std::uint32_t frameReleased{};  ///< the frame's release edges
+      std::int16_t frameAxes[6]{};    ///< `axes` when the frame began
+    };
+    PadSlotState padSlots[4]{};  ///< the four pad slots
   };
   /// The library's own state; see `LibraryState`.
   LibraryState library_{};

@@ -35,6 +35,14 @@ struct WindowOps {
   void (*windowDestroyed)(HWND window);
   // The window that receives keyboard input, or null.
   HWND (*foregroundWindow)();
+  // Gamepads come in as messages (platform/types/pad_messages.h); these two reach the pads
+  // themselves. Rumbles the pad in `slot` with its low- and high-frequency motors at `low` and
+  // `high` (0 to 65535) for `milliseconds`; false when no pad is there or it cannot rumble.
+  bool (*padRumble)(int slot, std::uint16_t low, std::uint16_t high, std::uint32_t milliseconds);
+  // Adds one line of a mapping database (a pad's id, its name, then control:input pairs) to the
+  // driver's mappings; false when the driver refuses it. A driver with no mappings of its own (the
+  // neutral answer) takes every line and has no use for it.
+  bool (*addPadMapping)(const char* line);
 };
 
 // A presented frame's hash (platform/pixels/frame_hash.h), opaque here: while a session is

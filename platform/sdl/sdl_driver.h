@@ -61,6 +61,16 @@ void CloseAllSdlWindows();
 
 // Events into messages (sdl_events.cpp).
 void PumpEvents();
+// Gamepads (sdl_pads.cpp). Starts SDL's game-controller layer once; false when it cannot start.
+bool EnsurePads();
+// Turns a pad event into pad messages to the main window; false for an event of no pad.
+bool OnPadEvent(const SDL_Event& event);
+// Announces the pads opened while no main window was shown, once one is.
+void AnnouncePads();
+bool RumblePad(int slot, std::uint16_t low, std::uint16_t high, std::uint32_t milliseconds);
+bool AddPadMapping(const char* line);
+// Closes every pad and frees its slot (at the program's end, and for tests that start afresh).
+void ClosePads();
 // Message boxes (sdl_message_box.cpp).
 int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT style);
 

@@ -184,8 +184,12 @@ void Translate(const SDL_Event& event) {
 
 void PumpEvents() {
   if (!EnsureVideo()) return;
+  EnsurePads();
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) Translate(event);
+  while (SDL_PollEvent(&event) != 0) {
+    if (!OnPadEvent(event)) Translate(event);
+  }
+  AnnouncePads();
 }
 
 }  // namespace vantor::platform::sdl

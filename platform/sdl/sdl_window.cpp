@@ -277,6 +277,8 @@ const WindowOps* WindowOperations() {
       .windowShown = WindowShown,
       .windowDestroyed = WindowDestroyed,
       .foregroundWindow = ForegroundWindow,
+      .padRumble = RumblePad,
+      .addPadMapping = AddPadMapping,
   };
   return &ops;
 }
