@@ -2,6 +2,8 @@
 // the game adds, up to four pads in the slots they took when they came. Each pad's events become
 // the pad messages (platform/types/pad_messages.h), posted to the main window.
 //
+// A pad that comes while four are in use waits, and takes the first slot freed.
+//
 // A pad found while no main window is shown (SDL reports the pads it finds at start) is opened at
 // once and announced when a window is there: its connection, then the buttons it holds and the
 // axes away from rest, so a game never misses a pad that was plugged in before it started.
@@ -68,7 +70,7 @@ void OnAdded(int deviceIndex) {
     slot.announced = false;
     return;
   }
-  // A fifth pad waits unopened; SDL reports it again to no one, so it stays unused.
+  // A fifth pad waits unopened until a slot is freed (OnRemoved looks for it then).
 }
 
 void OnRemoved(SDL_JoystickID instance) {
@@ -78,12 +80,23 @@ void OnRemoved(SDL_JoystickID instance) {
   SDL_GameControllerClose(slot->controller);
   if (slot->announced) Post(kPadDisconnectedMessage, static_cast<WPARAM>(index), 0);
   *slot = PadSlot{};
+  // A pad that found every slot taken gets the one just freed.
+  for (int device = 0; device < SDL_NumJoysticks(); ++device) {
+    if (SDL_JoystickGetDeviceInstanceID(device) != instance) OnAdded(device);
+    if (slot->controller != nullptr) break;
+  }
 }
 
 }  // namespace
 
 bool EnsurePads() {
   static const bool started = [] {
+    // SDL gives pads' input only to a program whose window has the keyboard focus. Where nobody
+    // hands out focus (no screen anyone looks at, no window manager), the library counts the
+    // main window as the one in front, and so the pads are the game's too.
+    if (EnsureVideo() && (HeadlessVideo() || !HasWindowManager())) {
+      SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return false;
     SDL_GameControllerEventState(SDL_ENABLE);
     return true;
@@ -135,8 +148,10 @@ bool RumblePad(int slot, std::uint16_t low, std::uint16_t high, std::uint32_t mi
 }
 
 bool AddPadMapping(const char* line) {
-  if (!EnsurePads()) return false;
-  return SDL_GameControllerAddMapping(line) >= 0;
+  if (!EnsurePads() || SDL_GameControllerAddMapping(line) < 0) return false;
+  // A joystick plugged in before its mapping came is a pad from now on; SDL does not say so.
+  for (int device = 0; device < SDL_NumJoysticks(); ++device) OnAdded(device);
+  return true;
 }
 
 void ClosePads() {
