@@ -3,6 +3,7 @@
 /// The engine object: all run-time state of the library, in the one global instance `Vantor`.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/status.h"
@@ -500,6 +501,20 @@ class WinDX {
   /// number of mappings taken, or -1 (logged, naming the file) when the file cannot be read.
   /// Pads plugged in later use them; call it before `Initialize` for the pads found at start.
   std::int32_t LoadPadMappings(const char* fileName);
+
+  // --- Folders -------------------------------------------------------------------------------
+  /// The folder the program itself is in, ending in '/': where its assets are, whichever folder
+  /// it was started from (the working folder may be anywhere). "" when it cannot be found, with
+  /// a debug-log line. In the browser, "/", the root of the page's files.
+  static std::string GetProgramFolder();
+  /// The per-user folder of the game named `gameName`, ending in '/', for saves and settings:
+  /// `$XDG_DATA_HOME/gameName/` (`~/.local/share/gameName/` when `XDG_DATA_HOME` is not set or
+  /// is not an absolute path), created with its parents on first use. `gameName` is one folder
+  /// name: a name that is empty, holds '/', "..", or a control character, or is "." is refused,
+  /// so the folder is never outside the user's data folder. "" when refused or when it cannot
+  /// be created, with a debug-log line naming the name or folder. In the browser,
+  /// `/home/web_user/.local/share/gameName/` in the page's file system.
+  static std::string GetUserFolder(const char* gameName);
 
   // --- The library's own state ------------------------------------------------------------
   /// State the library keeps for itself beside the fields above: the back-buffer lock, frame pacing,
