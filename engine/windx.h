@@ -513,7 +513,8 @@ class WinDX {
   /// name: a name that is empty, holds '/', "..", or a control character, or is "." is refused,
   /// so the folder is never outside the user's data folder. "" when refused or when it cannot
   /// be created, with a debug-log line naming the name or folder. In the browser,
-  /// `/home/web_user/.local/share/gameName/` in the page's file system.
+  /// `/home/web_user/.local/share/gameName/` in the page's file system (it lasts as long as the
+  /// page until the browser build backs it with the browser's storage).
   static std::string GetUserFolder(const char* gameName);
 
   // --- The library's own state ------------------------------------------------------------
