@@ -517,6 +517,31 @@ class WinDX {
   /// page until the browser build backs it with the browser's storage).
   static std::string GetUserFolder(const char* gameName);
 
+  // --- The window while the game runs --------------------------------------------------------
+  /// Lets the player resize the main window of a windowed game (`on` true; false: its size is
+  /// fixed again). The frame keeps its size whatever the window's: it is shown scaled into the
+  /// window, as large as whole multiples allow while one fits, otherwise (a window smaller than
+  /// the frame) the largest size with the frame's aspect, centred between black bars, pixels
+  /// repeated as they are (no smoothing). Mouse positions are frame points at every size (a point
+  /// on a bar lies outside the frame). May be called before `Initialize`. Where the display has
+  /// no windows to resize (the browser), nothing happens.
+  void SetResizable(bool on);
+  /// Switches a windowed game's main window to cover the whole screen (`on` true), the frame
+  /// scaled as for `SetResizable`, or back to the window it was. Returns whether the window now
+  /// covers the screen. A game started full screen (`Initialize` with 1) already is and stays
+  /// so: false. False too before the window is shown, and where the display cannot (the browser).
+  bool SetWindowFullScreen(bool on);
+  /// Whether `SetWindowFullScreen` (or Alt+Enter) has the window covering the screen now.
+  bool IsWindowFullScreen();
+  /// Makes Alt+Enter switch a windowed game between its window and full screen (`on` true), as
+  /// `SetWindowFullScreen` does; the key then reaches the game as no key. Off by default.
+  void SetAltEnterFullScreen(bool on);
+  /// Maximises the main window of a windowed game, as its maximise button would (the window
+  /// manager decides how large; the frame is shown scaled), or puts it back (`on` false).
+  /// Returns whether it is maximised now: false where nobody maximises windows (no window
+  /// manager, no display, the browser).
+  bool SetWindowMaximized(bool on);
+
   // --- The library's own state ------------------------------------------------------------
   /// State the library keeps for itself beside the fields above: the back-buffer lock, frame pacing,
   /// the clock, key edges and screenshots. Not part of a game's interface: a game uses the calls that

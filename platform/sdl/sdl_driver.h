@@ -29,6 +29,14 @@ bool HasWindowManager();
 
 struct SharedPresenter;  // x11/shared_memory_present.cpp
 
+// A windowed game's window in another size than its client area (resized, maximised or covering
+// the screen): the client area is shown scaled into it (sdl_window_modes.cpp).
+struct WindowModes {
+  bool scaled = false;       // the window's size is not the client area's: frames are scaled
+  bool coversScreen = false;  // switched to full screen while the game runs
+  SDL_Rect restore{0, 0, 0, 0};  // where the window was before it covered the screen
+};
+
 // The SDL side of a window of ours. It exists from the first time the window is shown.
 struct SdlWindow {
   HWND handle = nullptr;
@@ -47,6 +55,7 @@ struct SdlWindow {
   int wholeImages = 0;                   // full screen through shared memory: images still to clear and send whole
   SharedPresenter* shared = nullptr;  // frames through shared memory on X, when it is not refused
   bool sharedRefused = false;         // shared memory was refused: the window surface shows frames
+  WindowModes modes;
 };
 
 // The record of a window, by our handle or by SDL's window id; null when it has none.
@@ -71,6 +80,18 @@ bool RumblePad(int slot, std::uint16_t low, std::uint16_t high, std::uint32_t mi
 bool AddPadMapping(const char* line);
 // Closes every pad and frees its slot (at the program's end, and for tests that start afresh).
 void ClosePads();
+// A windowed game's window modes (sdl_window_modes.cpp).
+bool SetWindowMode(HWND window, WindowMode mode, bool on);
+bool WindowModeOn(HWND window, WindowMode mode);
+// Whether the game asked for a resizable main window (new windows are made so).
+bool ResizableWished();
+// The window's size changed: where its client area is shown in it, scaled or not.
+void PlaceClientArea(SdlWindow& record);
+// A windowed present of a window shown scaled: the client area's pixels, the pixel at client
+// point (x, y) being `client`'s (x, y), scaled into the window. False when it is not scaled.
+bool ShowScaledClient(SdlWindow& record, const PixelBuffer& client, FrameHash* hash);
+// True when the key event is Alt+Enter and switched the window (it is then no key of the game's).
+bool TakeAltEnter(const SDL_KeyboardEvent& key);
 // Message boxes (sdl_message_box.cpp).
 int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT style);
 

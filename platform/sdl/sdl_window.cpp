@@ -56,6 +56,7 @@ const char* ShownTitle(const WindowInfo& info) {
 SDL_Window* OpenWindowFor(const WindowInfo& info) {
   Uint32 flags = SDL_WINDOW_SHOWN;
   if ((info.style & WS_POPUP) != 0) flags |= SDL_WINDOW_BORDERLESS;
+  else if (ResizableWished()) flags |= SDL_WINDOW_RESIZABLE;
   const int width = info.clientWidth > 0 ? info.clientWidth : 1;
   const int height = info.clientHeight > 0 ? info.clientHeight : 1;
   return SDL_CreateWindow(ShownTitle(info), info.x + info.frameLeft, info.y + info.frameTop, width, height, flags);
@@ -279,6 +280,8 @@ const WindowOps* WindowOperations() {
       .foregroundWindow = ForegroundWindow,
       .padRumble = RumblePad,
       .addPadMapping = AddPadMapping,
+      .setWindowMode = SetWindowMode,
+      .windowModeOn = WindowModeOn,
   };
   return &ops;
 }
