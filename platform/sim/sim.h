@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/driver/driver.h"
 #include "platform/types/platform_calls.h"
 #include "platform/sim/sim_audio.h"
 #include "platform/sim/sim_display.h"
@@ -73,6 +74,10 @@ const std::vector<PadRumbleRecord>& PadRumbles();
 // Every mapping line the driver was given since the last reset, and whether it takes them.
 const std::vector<std::string>& PadMappings();
 void RefusePadMappings(bool refuse);
+
+// The window modes a game asked for (resizable, full screen, maximised, Alt+Enter), kept as the
+// driver's answer: each is on once asked on, for any window or none.
+bool WindowModeAsked(platform::WindowMode mode);
 
 // Ends the main loop when it has run `frames` frames: the next time the queue is found empty,
 // the quit message is posted instead of running another frame. Negative: never.

@@ -42,6 +42,7 @@ struct SimState {
   std::vector<PadRumbleRecord> rumbles;
   std::vector<std::string> mappings;
   bool refuseMappings = false;
+  bool windowModes[4] = {};
 };
 
 SimState& State() {
@@ -125,6 +126,13 @@ bool AddPadMapping(const char* line) {
   return !State().refuseMappings;
 }
 
+bool SetWindowMode(HWND, platform::WindowMode mode, bool on) {
+  State().windowModes[static_cast<int>(mode)] = on;
+  return on;
+}
+
+bool WindowModeOn(HWND, platform::WindowMode mode) { return State().windowModes[static_cast<int>(mode)]; }
+
 void QueuePad(UINT message, WPARAM wParam, LPARAM lParam) {
   State().padEvents.push_back(SimState::PadEvent{message, wParam, lParam});
 }
@@ -140,6 +148,8 @@ const platform::WindowOps kWindowOps{
     .foregroundWindow = ForegroundWindow,
     .padRumble = PadRumble,
     .addPadMapping = AddPadMapping,
+    .setWindowMode = SetWindowMode,
+    .windowModeOn = WindowModeOn,
 };
 
 const platform::Driver& SimDriver() {
@@ -228,5 +238,7 @@ void SetPadAxis(int slot, int axis, int value) {
 const std::vector<PadRumbleRecord>& PadRumbles() { return State().rumbles; }
 const std::vector<std::string>& PadMappings() { return State().mappings; }
 void RefusePadMappings(bool refuse) { State().refuseMappings = refuse; }
+
+bool WindowModeAsked(platform::WindowMode mode) { return State().windowModes[static_cast<int>(mode)]; }
 
 }  // namespace vantor::sim

@@ -201,3 +201,31 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheMainLoopWithExitCodeZero) {
 }
 
 }  // namespace
+
+// The window's modes while the game runs go to the driver for a windowed game's main window; a
+// game started full screen, or one with no window yet, is not switched.
+TEST_F(WindowTest, WindowModesReachTheDriverOnlyForAWindowedGamesShownWindow) {
+  using vantor::platform::WindowMode;
+  Vantor.SetResizable(true);
+  Vantor.SetAltEnterFullScreen(true);
+  EXPECT_TRUE(vantor::sim::WindowModeAsked(WindowMode::kResizable)) << "a wish before the window is kept";
+  EXPECT_TRUE(vantor::sim::WindowModeAsked(WindowMode::kAltEnter));
+  EXPECT_FALSE(Vantor.SetWindowFullScreen(true)) << "no window yet";
+  EXPECT_FALSE(vantor::sim::WindowModeAsked(WindowMode::kFullScreen));
+
+  ASSERT_TRUE(Window(0, 320, 240));
+  EXPECT_TRUE(Vantor.SetWindowFullScreen(true));
+  EXPECT_TRUE(Vantor.IsWindowFullScreen());
+  EXPECT_FALSE(Vantor.SetWindowFullScreen(false));
+  EXPECT_FALSE(Vantor.IsWindowFullScreen());
+  EXPECT_TRUE(Vantor.SetWindowMaximized(true));
+  EXPECT_TRUE(vantor::sim::WindowModeAsked(WindowMode::kMaximized));
+
+  vantor::sim::Install();
+  vantor::detail::ResetEngine();
+  ASSERT_TRUE(Window(1, 640, 480));
+  EXPECT_FALSE(Vantor.SetWindowFullScreen(true)) << "full screen from the start is another path";
+  EXPECT_FALSE(Vantor.SetWindowMaximized(true));
+  EXPECT_FALSE(vantor::sim::WindowModeAsked(WindowMode::kFullScreen));
+  EXPECT_FALSE(Vantor.IsWindowFullScreen());
+}
