@@ -83,6 +83,15 @@ std::string Quoted(std::string_view text) {
 vantor::detail::MappingLine vantor::detail::CheckPadMapping(std::string_view line, std::string& reason) {
   line = Trimmed(line);
   if (line.empty() || line.front() == '#') return MappingLine::kSkip;
+  // The driver is given the line as text: a NUL would cut it short, and no field has a use for
+  // any other control character.
+  for (char c : line) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && c != '\t') || byte == 0x7F) {
+      reason = "it holds a control character";
+      return MappingLine::kRefuse;
+    }
+  }
   std::vector<std::string_view> fields;
   for (std::size_t start = 0;;) {
     const std::size_t comma = line.find(',', start);

@@ -246,6 +246,8 @@ TEST(PadMappingLine, IsTakenSkippedOrRefusedWithAReason) {
       {"hat without a direction", "030000005e0400008e02000014010000,Pad,dpup:h0", MappingLine::kRefuse},
       {"empty control", "030000005e0400008e02000014010000,Pad,:b0", MappingLine::kRefuse},
       {"no control at all", "030000005e0400008e02000014010000,Pad,platform:Linux", MappingLine::kRefuse},
+      {"a NUL in the name", std::string("030000005e0400008e02000014010000,P\0ad,a:b0", 43), MappingLine::kRefuse},
+      {"an escape character", "030000005e0400008e02000014010000,Pad\x1b,a:b0", MappingLine::kRefuse},
   };
   for (const MappingCase& c : cases) {
     SCOPED_TRACE(c.name);
