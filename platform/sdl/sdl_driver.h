@@ -26,12 +26,20 @@ bool EnsureVideo();
 bool HeadlessVideo();
 // True when a window manager runs on the display (it gives focus, frames and full screen).
 bool HasWindowManager();
+// The dots per inch of the X screen, from its size in pixels and millimetres; false where the
+// display is not X or cannot be asked (x11/screen_density.cpp).
+bool QueryX11ScreenDpi(float& dpi);
 
 struct SharedPresenter;  // x11/shared_memory_present.cpp
 
 // A windowed game's window in another size than its client area (resized, maximised or covering
 // the screen): the client area is shown scaled into it (sdl_window_modes.cpp).
 struct WindowModes {
+  // The game asked for a window of other sizes (resizable, full screen, maximised) or the
+  // display is high-density: a window of another size than its client area shows it scaled.
+  // Otherwise (a window manager forcing a size on a window that asked for none) it is shown as
+  // it always was, 1:1 from the top-left corner.
+  bool mayScale = false;
   bool scaled = false;       // the window's size is not the client area's: frames are scaled
   bool coversScreen = false;  // switched to full screen while the game runs
   SDL_Rect restore{0, 0, 0, 0};  // where the window was before it covered the screen
@@ -85,6 +93,9 @@ bool SetWindowMode(HWND window, WindowMode mode, bool on);
 bool WindowModeOn(HWND window, WindowMode mode);
 // Whether the game asked for a resizable main window (new windows are made so).
 bool ResizableWished();
+// How many times larger a window of width × height is made on this display: its density's
+// scale on a high-density display, as far as the desktop holds it; 1 otherwise.
+int DisplayScale(int width, int height);
 // The window's size changed: where its client area is shown in it, scaled or not.
 void PlaceClientArea(SdlWindow& record);
 // A windowed present of a window shown scaled: the client area's pixels, the pixel at client

@@ -24,6 +24,7 @@ SdlWindow* Windowed(HWND window) {
 
 bool CoverScreen(SdlWindow& record, bool on) {
   if (on == record.modes.coversScreen) return true;
+  record.modes.mayScale = true;
   if (HasWindowManager() && !HeadlessVideo()) {
     if (SDL_SetWindowFullscreen(record.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
   } else if (on) {
@@ -50,12 +51,34 @@ bool CoverScreen(SdlWindow& record, bool on) {
 
 bool ResizableWished() { return resizableWish; }
 
+int DisplayScale(int width, int height) {
+  // A display of 1.5 times the usual 96 dots per inch or more counts as high-density; its scale is
+  // the whole number nearest to its density over 96, as far as the window still fits the desktop.
+  float dpi = 0;
+  if (width <= 0 || height <= 0) return 1;
+  // SDL knows the density from the screen's outputs where it can see them; an X screen without
+  // them (a virtual one) still says its own.
+  if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) != 0 && !QueryX11ScreenDpi(dpi)) return 1;
+  if (dpi < 144.0f) return 1;
+  int scale = static_cast<int>(dpi / 96.0f + 0.5f);
+  SDL_DisplayMode desktop;
+  if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return 1;
+  while (scale > 1 && (static_cast<long long>(width) * scale > desktop.w ||
+                       static_cast<long long>(height) * scale > desktop.h)) {
+    --scale;
+  }
+  return scale;
+}
+
 bool SetWindowMode(HWND window, WindowMode mode, bool on) {
   SdlWindow* record = Windowed(window);
   switch (mode) {
     case WindowMode::kResizable:
       resizableWish = on;
-      if (record != nullptr) SDL_SetWindowResizable(record->window, on ? SDL_TRUE : SDL_FALSE);
+      if (record != nullptr) {
+        if (on) record->modes.mayScale = true;
+        SDL_SetWindowResizable(record->window, on ? SDL_TRUE : SDL_FALSE);
+      }
       return on;
     case WindowMode::kAltEnter:
       altEnterWish = on;
@@ -66,6 +89,7 @@ bool SetWindowMode(HWND window, WindowMode mode, bool on) {
       return record->modes.coversScreen;
     case WindowMode::kMaximized:
       if (record == nullptr) return false;
+      record->modes.mayScale = true;
       if (on) SDL_MaximizeWindow(record->window);
       else SDL_RestoreWindow(record->window);
       PlaceClientArea(*record);
@@ -94,7 +118,8 @@ void PlaceClientArea(SdlWindow& record) {
   if (record.fullscreen || info == nullptr) return;
   int width = 0, height = 0;
   SDL_GetWindowSize(record.window, &width, &height);
-  const bool scaled = width != info->clientWidth || height != info->clientHeight;
+  if (resizableWish) record.modes.mayScale = true;
+  const bool scaled = record.modes.mayScale && (width != info->clientWidth || height != info->clientHeight);
   if (scaled != record.modes.scaled) record.usesSurface = false;
   record.modes.scaled = scaled;
   record.barsDrawn = false;
@@ -109,16 +134,20 @@ bool ShowScaledClient(SdlWindow& record, const PixelBuffer& client, FrameHash* h
   if (!record.modes.scaled) return false;
   vantor::PixelLayout layout;
   if (!LayoutOfMasks(client.redMask, client.greenMask, client.blueMask, layout)) return true;
-  // The window surface follows the window's size; the frame's place is worked out from it again
-  // when they differ, so the scaling never writes outside it.
+  // The window surface follows the window's size only once SDL has seen the size change: the
+  // frame is placed in the surface as it is, so the scaling never writes outside it.
   SDL_Surface* surface = SDL_GetWindowSurface(record.window);
   if (surface == nullptr) return true;
-  if (record.frameRect.x + record.frameRect.w > surface->w || record.frameRect.y + record.frameRect.h > surface->h ||
-      record.frameWidth != client.width || record.frameHeight != client.height) {
-    PlaceClientArea(record);
-    if (!record.modes.scaled) return false;
+  const FitRect fit = FitFrame(client.width, client.height, surface->w, surface->h);
+  if (fit.width <= 0 || fit.height <= 0) return true;
+  const SDL_Rect at{fit.x, fit.y, fit.width, fit.height};
+  if (!SDL_RectEquals(&at, &record.frameRect) || record.frameWidth != client.width ||
+      record.frameHeight != client.height) {
+    record.frameRect = at;
+    record.frameWidth = client.width;
+    record.frameHeight = client.height;
+    record.barsDrawn = false;
   }
-  if (record.frameRect.w <= 0 || record.frameRect.h <= 0) return true;
   FlipThroughSurface(record, client, layout, hash);
   return true;
 }
