@@ -44,6 +44,10 @@ bool CoverScreen(SdlWindow& record, bool on) {
   }
   record.modes.coversScreen = on;
   PlaceClientArea(record);
+  // The window made again over the screen (or back) may have lost the focus, and a game without
+  // it shows no frames; nobody hands it back without a window manager, so ask, as when it was
+  // first shown.
+  SDL_RaiseWindow(record.window);
   return true;
 }
 
@@ -121,6 +125,9 @@ void PlaceClientArea(SdlWindow& record) {
   if (resizableWish) record.modes.mayScale = true;
   const bool scaled = record.modes.mayScale && (width != info->clientWidth || height != info->clientHeight);
   if (scaled != record.modes.scaled) record.usesSurface = false;
+  // Scaled frames go through the window surface; shared-memory images of the window's 1:1
+  // frames would be sent again over them when the window is exposed.
+  if (scaled && record.shared != nullptr) ReleaseShared(record);
   record.modes.scaled = scaled;
   record.barsDrawn = false;
   if (!scaled) return;
