@@ -573,8 +573,8 @@ class WinDX {
     std::int64_t screenshotFrame{}; ///< frame number of the last screenshot the key saved
     // The vertical-blank wish, applied again once the display is set up.
     std::int32_t vsyncWish{}; ///< 0 never asked; 1 asked off; 2 asked on
-    // Gamepads: one slot as the engine keeps it, filled from the driver's pad messages by the
-    // window procedure and turned into the frame's answers when a frame begins.
+    /// Gamepads: one slot as the engine keeps it, filled from the driver's pad messages by the
+    /// window procedure and turned into the frame's answers when a frame begins.
     struct PadSlotState {
       bool connected{};               ///< a pad is in the slot now
       bool connectSeen{};             ///< it came since the frame began
