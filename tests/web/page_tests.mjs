@@ -63,7 +63,7 @@ async function circle(browser, base) {
     }
     return { width: c.width, height: c.height, orange, white, total: c.width * c.height };
   })()`);
-  check(seen.width === 799 && seen.height === 499, "the canvas shows the window's client area", `${seen.width}x${seen.height}`);
+  check(seen.width === 800 && seen.height === 500, "the canvas shows the window's client area", `${seen.width}x${seen.height}`);
   check(seen.orange > seen.total * 0.1, "orange circle pixels cover a good part of the canvas", `${seen.orange} of ${seen.total}`);
   check(seen.white >= 40, "the white frame text is drawn at the top left", `${seen.white} white pixels`);
   const box = await browser.evaluate(`(() => { const r = document.getElementById("canvas").getBoundingClientRect();
