@@ -5,6 +5,7 @@
 # must say where the paddle was left and that the title and play screens were shown.
 #   paddle-check.sh PADDLE_EXE OUT_DIR
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/window-of.sh"
 exe="$1"
 out="$2"
 mkdir -p "$out"
@@ -13,12 +14,7 @@ export SDL_AUDIODRIVER=dummy
 
 "$exe" > paddle.out 2>&1 &
 game=$!
-window=""
-for _ in $(seq 1 100); do
-  window="$(xdotool search --name '^paddle$' 2>/dev/null | head -n1 || true)"
-  [ -n "$window" ] && break
-  sleep 0.1
-done
+window="$(window_of --name '^paddle$')"
 [ -n "$window" ] || { echo "paddle-check: no window appeared"; kill -9 "$game"; exit 1; }
 sleep 0.5
 xdotool key space

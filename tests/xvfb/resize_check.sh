@@ -8,6 +8,7 @@
 # the frame's size, showing it scaled.
 #   resize_check.sh GAME_EXE OUT_DIR [SCALE]
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../../tools/window-of.sh"
 exe="$1"
 out="$2"
 scale="${3:-1}"
@@ -18,12 +19,7 @@ export SDL_AUDIODRIVER=dummy
 "$exe" > game.out 2>&1 &
 game=$!
 trap 'kill -9 "$game" 2>/dev/null || true' EXIT
-window=""
-for _ in $(seq 1 100); do
-  window="$(xdotool search --name '^resize_game$' 2>/dev/null | head -n1 || true)"
-  [ -n "$window" ] && break
-  sleep 0.1
-done
+window="$(window_of --name '^resize_game$')"
 [ -n "$window" ] || { echo "resize-check: no window appeared"; cat game.out; exit 1; }
 sleep 0.5
 
