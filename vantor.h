@@ -10,6 +10,7 @@
 #include "engine/entry.h"
 #include "engine/status.h"
 #include "engine/virtual_keys.h"
+#include "engine/gamepad.h"
 #include "engine/windx.h"
 #include "engine/font.h"
 

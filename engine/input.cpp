@@ -5,6 +5,7 @@
 
 #include "base/debugger.h"
 #include "engine/frame_internal.h"
+#include "engine/gamepad_internal.h"
 #include "engine/windx.h"
 
 namespace {
@@ -83,5 +84,6 @@ void vantor::detail::BeginFrame(WinDX& e) {
   std::memcpy(s.keyReleased, s.keyReleaseSeen, sizeof s.keyReleased);
   std::memset(s.keyPressSeen, 0, sizeof s.keyPressSeen);
   std::memset(s.keyReleaseSeen, 0, sizeof s.keyReleaseSeen);
+  BeginPadFrame(e);
   ++s.frameNumber;
 }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/frame_internal.h"
+#include "engine/gamepad_internal.h"
 #include "engine/quit_internal.h"
 #include "engine/windx.h"
 #include "platform/api/window_system.h"
@@ -106,9 +107,10 @@ bool WinDX::InitWindow() {
     y = (screenHeight >> 1) - (outerHeight >> 1);
   }
 
-  // One pixel less than the measured outer size, each way.
-  const std::int64_t mainWidth = outerWidth - 1;
-  const std::int64_t mainHeight = outerHeight - 1;
+  // The measured outer size, so that the client area is exactly the frame: every column and row
+  // of the frame reaches the screen.
+  const std::int64_t mainWidth = outerWidth;
+  const std::int64_t mainHeight = outerHeight;
   if (FitsInt(x) && FitsInt(y) && FitsInt(mainWidth) && FitsInt(mainHeight)) {
     window = CreateWindowExA(WS_EX_APPWINDOW, kClassName, "", style, static_cast<int>(x), static_cast<int>(y),
                              static_cast<int>(mainWidth), static_cast<int>(mainHeight), nullptr, nullptr, instance,
@@ -188,6 +190,7 @@ LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       Vantor.MouseUp();
       break;
     default:
+      vantor::detail::HandlePadMessage(Vantor, message, wParam, lParam);
       break;
   }
   // Every message, handled or not, also gets the default handling.

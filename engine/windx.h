@@ -3,6 +3,7 @@
 /// The engine object: all run-time state of the library, in the one global instance `Vantor`.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/font.h"
@@ -600,6 +601,91 @@ class WinDX {
   /// The image being drawn into, or null while drawing goes to the back buffer.
   Image* GetDrawTarget();
 
+  // --- Gamepads ------------------------------------------------------------------------------
+  /// True while a pad is connected in slot `pad` (0 to 3, `PAD_COUNT` slots). A pad takes the
+  /// lowest free slot when it is plugged in (or is found at start) and keeps it until it is
+  /// unplugged. What the pad calls answer is taken when a frame begins and holds for the whole
+  /// frame, so a pad unplugged in the middle of one is still there until the next. Any other
+  /// slot number is false.
+  bool IsPadConnected(std::int32_t pad);
+  /// The number of pads connected.
+  std::int32_t GetPadCount();
+  /// True in the one frame after a pad took slot `pad`, as `GetKeyPressed` is for a key: how a
+  /// game is told of a pad plugged in while it runs.
+  bool GetPadConnectedNow(std::int32_t pad);
+  /// True in the one frame after the pad in slot `pad` went away. The buttons it held count as
+  /// released in that frame, and every call about the slot answers as for no pad.
+  bool GetPadDisconnectedNow(std::int32_t pad);
+  /// True while `button` (`PAD_SOUTH` to `PAD_RIGHT`, engine/gamepad.h) is held on the pad in
+  /// slot `pad`. False for no pad, or a slot or button out of range.
+  bool GetPadButton(std::int32_t pad, std::int32_t button);
+  /// True in the one frame after the button went down, as `GetKeyPressed` is for keys: a press
+  /// and release between two frames is still one press.
+  bool GetPadButtonPressed(std::int32_t pad, std::int32_t button);
+  /// True in the one frame after the button went up.
+  bool GetPadButtonReleased(std::int32_t pad, std::int32_t button);
+  /// The position of `axis` (`PAD_LEFT_X` to `PAD_RIGHT_TRIGGER`): sticks −1 to 1 (right and
+  /// down positive), triggers 0 to 1, as the pad reports it, dead zone not applied (see
+  /// `PadDeadZone`). 0 for no pad, or a slot or axis out of range.
+  float GetPadAxis(std::int32_t pad, std::int32_t axis);
+  /// A stick or trigger value with the dead zone taken out: 0 while |value| ≤ `deadZone`, then
+  /// rising evenly to ±1 at ±1, so a worn stick resting off centre reads 0 and the full range
+  /// is still there. `deadZone` is 0 to 1 (below 0 counts as 0; 1 or more makes every value 0);
+  /// values beyond ±1 give ±1. A pair of stick axes can be given the same zone each.
+  static float PadDeadZone(float value, float deadZone);
+  /// Rumbles the pad in slot `pad`: `low` and `high` are the strengths of its low- and
+  /// high-frequency motors, 0 to 1 (clamped), for `milliseconds` (0 stops it). A later call
+  /// replaces an earlier one. False when there is no such pad or it has no rumble.
+  bool RumblePad(std::int32_t pad, float low, float high, std::int32_t milliseconds);
+  /// Adds the pad mappings of a file in the community's mapping-database format
+  /// (`gamecontrollerdb.txt`): one pad a line, `id,name,control:input,...,platform:Linux,`;
+  /// blank lines and lines starting with `#` are skipped, as are lines for another platform. The
+  /// built-in mappings already know most pads; this teaches more, or changes one. Each broken
+  /// line is refused with its line number in the debug log and the rest are kept. Returns the
+  /// number of mappings taken, or -1 (logged, naming the file) when the file cannot be read.
+  /// Pads plugged in later use them; call it before `Initialize` for the pads found at start.
+  std::int32_t LoadPadMappings(const char* fileName);
+
+  // --- Folders -------------------------------------------------------------------------------
+  /// The folder the program itself is in, ending in '/': where its assets are, whichever folder
+  /// it was started from (the working folder may be anywhere). "" when it cannot be found, with
+  /// a debug-log line. In the browser, "/", the root of the page's files.
+  static std::string GetProgramFolder();
+  /// The per-user folder of the game named `gameName`, ending in '/', for saves and settings:
+  /// `$XDG_DATA_HOME/gameName/` (`~/.local/share/gameName/` when `XDG_DATA_HOME` is not set or
+  /// is not an absolute path), created with its parents on first use. `gameName` is one folder
+  /// name: a name that is empty, holds '/', "..", or a control character, or is "." is refused,
+  /// so the folder is never outside the user's data folder. "" when refused or when it cannot
+  /// be created, with a debug-log line naming the name or folder. In the browser,
+  /// `/home/web_user/.local/share/gameName/` in the page's file system (it lasts as long as the
+  /// page until the browser build backs it with the browser's storage).
+  static std::string GetUserFolder(const char* gameName);
+
+  // --- The window while the game runs --------------------------------------------------------
+  /// Lets the player resize the main window of a windowed game (`on` true; false: its size is
+  /// fixed again). The frame keeps its size whatever the window's: it is shown scaled into the
+  /// window, as large as whole multiples allow while one fits, otherwise (a window smaller than
+  /// the frame) the largest size with the frame's aspect, centred between black bars, pixels
+  /// repeated as they are (no smoothing). Mouse positions are frame points at every size (a point
+  /// on a bar lies outside the frame). May be called before `Initialize`. Where the display has
+  /// no windows to resize (the browser), nothing happens.
+  void SetResizable(bool on);
+  /// Switches a windowed game's main window to cover the whole screen (`on` true), the frame
+  /// scaled as for `SetResizable`, or back to the window it was. Returns whether the window now
+  /// covers the screen. A game started full screen (`Initialize` with 1) already is and stays
+  /// so: false. False too before the window is shown, and where the display cannot (the browser).
+  bool SetWindowFullScreen(bool on);
+  /// Whether `SetWindowFullScreen` (or Alt+Enter) has the window covering the screen now.
+  bool IsWindowFullScreen();
+  /// Makes Alt+Enter switch a windowed game between its window and full screen (`on` true), as
+  /// `SetWindowFullScreen` does; the key then reaches the game as no key. Off by default.
+  void SetAltEnterFullScreen(bool on);
+  /// Maximises the main window of a windowed game, as its maximise button would (the window
+  /// manager decides how large; the frame is shown scaled), or puts it back (`on` false).
+  /// Returns whether it is maximised now: false where nobody maximises windows (no window
+  /// manager, no display, the browser).
+  bool SetWindowMaximized(bool on);
+
   // --- The library's own state ------------------------------------------------------------
   /// State the library keeps for itself beside the fields above: the back-buffer lock, frame pacing,
   /// the clock, key edges and screenshots. Not part of a game's interface: a game uses the calls that
@@ -635,6 +721,26 @@ class WinDX {
     // offset of each of its rows for the pixel calls.
     Image* drawTarget{};                       ///< null: the back buffer
     std::vector<std::int32_t> drawTargetRows{}; ///< 2 × width × row for rows 0 to height
+
+    /// Gamepads: one slot as the engine keeps it, filled from the driver's pad messages by the
+    /// window procedure and turned into the frame's answers when a frame begins.
+    struct PadSlotState {
+      bool connected{};               ///< a pad is in the slot now
+      bool connectSeen{};             ///< it came since the frame began
+      bool disconnectSeen{};          ///< it went since the frame began
+      std::uint32_t held{};           ///< a bit per button held now
+      std::uint32_t pressSeen{};      ///< buttons that went down since the frame began
+      std::uint32_t releaseSeen{};    ///< buttons that went up since the frame began
+      std::int16_t axes[6]{};         ///< each axis now, −32768 to 32767
+      bool frameConnected{};          ///< `connected` when the frame began
+      bool frameConnectedNow{};       ///< the frame's connection edge
+      bool frameDisconnectedNow{};    ///< the frame's disconnection edge
+      std::uint32_t frameHeld{};      ///< `held` when the frame began
+      std::uint32_t framePressed{};   ///< the frame's press edges
+      std::uint32_t frameReleased{};  ///< the frame's release edges
+      std::int16_t frameAxes[6]{};    ///< `axes` when the frame began
+    };
+    PadSlotState padSlots[4]{};  ///< the four pad slots
   };
   /// The library's own state; see `LibraryState`.
   LibraryState library_{};

@@ -7,6 +7,7 @@
 #include "files/file.h"
 
 #include <cstring>
+#include <cerrno>
 #include <string>
 
 #include "base/debugger.h"
@@ -15,6 +16,15 @@
 namespace {
 
 void Log(const char* message) { DebugLog.Write(message, ""); }
+
+// The line after a missing or refused file's own line: which file it was, so a user with many
+// files can tell.
+void LogName(const char* fileName, const char* why = nullptr) {
+  std::string line = std::string("File::Open: The file is \"") + (fileName != nullptr ? fileName : "") + "\"";
+  if (why != nullptr) line += std::string(" (") + why + ")";
+  line += ".\n";
+  Log(line.c_str());
+}
 
 [[noreturn]] void Fatal(const char* message) {
   Log(message);
@@ -38,6 +48,7 @@ int File::Open(const char* fileName, std::int32_t flags) {
     modeString += 'a';
     if (!(flags & FILE_AUTOCREATE) && Exists(fileName) == FILE_NOTFOUND) {
       Log("File::Open: File does not exist for append. (Use FILE_AUTOCREATE if desired)\n");
+      LogName(fileName);
       return FILE_NOTFOUND;
     }
     if (!(flags & FILE_LEAVEEOF)) modeString += '+';
@@ -51,6 +62,7 @@ int File::Open(const char* fileName, std::int32_t flags) {
       } else {
         if (Exists(fileName) == FILE_NOTFOUND) {
           Log("File::Open: File does not exist for read/write. (Use FILE_AUTOCREATE if desired)\n");
+          LogName(fileName);
           return FILE_NOTFOUND;
         }
         modeString += "r+";
@@ -62,12 +74,14 @@ int File::Open(const char* fileName, std::int32_t flags) {
       }
       if (Exists(fileName) == FILE_NOTFOUND) {
         Log("File::Open: File does not exist for read.\n");
+        LogName(fileName);
         return FILE_NOTFOUND;
       }
       modeString += 'r';
     } else if (writing) {
       if (!(flags & FILE_AUTOCREATE) && Exists(fileName) == FILE_NOTFOUND) {
         Log("File::Open: File does not exist for write (Use FILE_AUTOCREATE is desired).\n");
+        LogName(fileName);
         return FILE_NOTFOUND;
       }
       modeString += 'w';
@@ -91,7 +105,12 @@ int File::Open(const char* fileName, std::int32_t flags) {
   Close();
   // The stream is opened from the caller's whole name: a cut copy could name another file.
   stream = std::fopen(fileName, modeString.c_str());
-  if (stream == nullptr) Fatal("File::Open: Unable to open file (reason unknown)\n");
+  if (stream == nullptr) {
+    const int error = errno;
+    Log("File::Open: Unable to open file (reason unknown)\n");
+    LogName(fileName, std::strerror(error));
+    vantor::detail::FatalExit(-1);
+  }
   std::strncpy(name, fileName, sizeof name - 1);
   name[sizeof name - 1] = '\0';
   mode = flags;

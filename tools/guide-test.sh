@@ -38,6 +38,8 @@ trap 'rm -rf "$work"' EXIT
 echo "guide-test: installing Vantor into $work/prefix"
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 export PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig"
+# The programs' per-user folders go to a folder of the run, not the user's own data folder.
+export XDG_DATA_HOME="$work/data"
 c++ -O1 -o "$work/frame_probe" "$repo/tests/guide/frame_probe.cpp" $(pkg-config --cflags --libs sdl2)
 
 # Each recipe into its own folder: main.cpp and checks; the marked CMakeLists.txt beside them.

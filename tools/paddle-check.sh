@@ -5,6 +5,7 @@
 # must say where the paddle was left and that the title and play screens were shown.
 #   paddle-check.sh PADDLE_EXE OUT_DIR
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/window-of.sh"
 exe="$1"
 out="$2"
 mkdir -p "$out"
@@ -13,12 +14,7 @@ export SDL_AUDIODRIVER=dummy
 
 "$exe" > paddle.out 2>&1 &
 game=$!
-window=""
-for _ in $(seq 1 100); do
-  window="$(xdotool search --name '^paddle$' 2>/dev/null | head -n1 || true)"
-  [ -n "$window" ] && break
-  sleep 0.1
-done
+window="$(window_of --name '^paddle$')"
 [ -n "$window" ] || { echo "paddle-check: no window appeared"; kill -9 "$game"; exit 1; }
 sleep 0.5
 xdotool key space
@@ -46,8 +42,8 @@ left="$(pixel 40 331)"
 echo "paddle-check: window ${w}x${h} at ${x},${y}; at the right edge ${paddle}, at the left ${left}"
 IFS=, read -r _ _ blue <<<"$paddle"
 IFS=, read -r _ _ leftBlue <<<"$left"
-# The client area is the frame's size less one pixel each way, as the window stage makes it.
-[ "$w" -ge 470 ] && [ "$h" -ge 350 ] || { echo "paddle-check: the window is not the game's 480 x 360"; exit 1; }
+# The client area is exactly the frame, as the window stage makes it.
+[ "$w" -eq 480 ] && [ "$h" -eq 360 ] || { echo "paddle-check: the window is not the game's 480 x 360"; exit 1; }
 [ "$blue" -gt 150 ] && [ "$leftBlue" -lt 80 ] || { echo "paddle-check: the arrow key did not move the paddle"; exit 1; }
 grep -q 'paddle at 68, screens title>play$' paddle.out ||
   { echo "paddle-check: the mouse did not move the paddle, or the game did not start"; exit 1; }

@@ -4,7 +4,8 @@
 # driver: the demo's own logic through the library, the same frame drawn by SDL2 programs, and a
 # short table of the figures; it ends by itself.
 #   tools/run-demo.sh               the demo in a window (close it to end), or the headless table
-#   tools/run-demo.sh --details     headless: everything the benchmark printed, not only the table
+#   tools/run-demo.sh --details     headless: everything the benchmark printed, not only the table,
+#                                   with the targets it checks itself against and its verdicts
 #   VANTOR_HEADLESS=1 tools/run-demo.sh   headless even with a display
 # Any other arguments go to the headless benchmark. The full output of the last headless run is
 # kept in build/release/run-demo.log. JOBS=N builds with N jobs (default 4).
@@ -68,7 +69,10 @@ fi
 if [ "$details" = 1 ]; then
   cat "$log"
 else
-  # The table: the first section of the summary, headed "== ", up to the next section.
-  awk '/^== / { if (seen) exit; seen = 1 } seen' "$log" | grep -v '^\s*$' | head -n 22
+  # The table: the first section of the summary, headed "== ", up to the next section. The
+  # figures only: the targets the benchmark checks itself against (and whether this run met
+  # them, which a loaded machine may not) are in --details.
+  awk '/^== / { if (seen) exit; seen = 1 } seen' "$log" | grep -v '^\s*$' |
+    sed -E 's/ +target [<>]= [0-9.]+: (NOT )?met$//; s/ +[<>]= [0-9.]+ (met|MISSED)$//' | head -n 22
   echo "run-demo: the full output is in $log (tools/run-demo.sh --details prints it all)"
 fi

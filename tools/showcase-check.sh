@@ -4,6 +4,7 @@
 # scrolling background shows in exactly its colours and that the typed text arrived.
 #   showcase-check.sh SHOWCASE_EXE OUT_DIR
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/window-of.sh"
 exe="$1"
 out="$2"
 mkdir -p "$out"
@@ -12,12 +13,7 @@ export SDL_AUDIODRIVER=dummy VANTOR_SHOWCASE_FRAMES=1000000
 
 "$exe" > showcase.out 2>&1 &
 game=$!
-window=""
-for _ in $(seq 1 100); do
-  window="$(xdotool search --class '^showcase$' 2>/dev/null | head -n1 || true)"
-  [ -n "$window" ] && break
-  sleep 0.1
-done
+window="$(window_of --class '^showcase$')"
 [ -n "$window" ] || { echo "showcase-check: no window appeared"; kill -9 "$game"; exit 1; }
 sleep 0.5
 xdotool type --delay 20 'hello'

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs a command against a private Xvfb screen, and ends everything it started.
 #
-#   tools/with-xvfb.sh [--size WxH] [--depth D] [--wm] [--timeout S] -- command [args...]
+#   tools/with-xvfb.sh [--size WxH] [--depth D] [--dpi N] [--wm] [--timeout S] -- command [args...]
 #
-# Xvfb picks a free display number itself (-displayfd), so runs in parallel never collide. With
+# Xvfb picks a free display number itself (-displayfd), so runs in parallel never collide. --dpi
+# gives the screen that many dots per inch (a high-density display at 192). With
 # --wm, openbox runs on the screen (desktop full screen and focus need a window manager). The
 # command gets DISPLAY and runs under `timeout -k` (SDL programs ignore a plain SIGTERM once
 # SDL has started). The exit status is the command's.
@@ -11,12 +12,14 @@ set -euo pipefail
 
 size=1024x768
 depth=24
+dpi=""
 wm=0
 limit=60
 while [ $# -gt 0 ]; do
   case "$1" in
     --size) size="$2"; shift 2 ;;
     --depth) depth="$2"; shift 2 ;;
+    --dpi) dpi="$2"; shift 2 ;;
     --wm) wm=1; shift ;;
     --timeout) limit="$2"; shift 2 ;;
     --) shift; break ;;
@@ -37,7 +40,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 "${size}x${depth}" -nolisten tcp -noreset 3>"$workdir/display" 2>"$workdir/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${size}x${depth}" ${dpi:+-dpi "$dpi"} -nolisten tcp -noreset 3>"$workdir/display" 2>"$workdir/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 1 100); do
   [ -s "$workdir/display" ] && break

@@ -16,6 +16,12 @@
 //                      the least a program that keeps its frame in 32 bits can write), then the update
 //   sdl/texture32      full screen: the same frame through an ARGB8888 streaming texture
 //
+// --mode=resized: a 400 × 250 windowed game whose window covers the screen while it runs
+// (SetWindowFullScreen), the frame shown twice its size between black bars. "ours" is its
+// ViewUpdate; the peers show the same 16-bit frame at the same place and size:
+//   sdl/blitscaled     SDL_BlitScaled of an RGB565 surface into the window surface, then the update
+//   sdl/texturescaled  an RGB565 streaming texture copied to that rectangle by SDL's renderer
+//
 // Every repetition runs every case once, in this order (ABAB across repetitions, never all of one
 // case and then the next); the summary takes medians over the repetitions and gives the spread of
 // the per-repetition ratios, with the load average before and after. Presents never wait for the
@@ -46,6 +52,7 @@ namespace {
 using vantor::PixelLayout;
 
 bool fullScreen = false;
+bool resized = false;  // windowed, the window covering the screen and the frame shown scaled
 int frameWidth = 800, frameHeight = 500;
 int repetitions = 7;
 bool measured = false;
@@ -171,6 +178,52 @@ void SdlSurfaceBlit(benchmark::State& state) {
   ClosePeer(window);
 }
 
+// A window of SDL's own over the whole screen, and where the game's frame lies in it when scaled.
+SDL_Window* ScreenPeer(SDL_Rect& shown) {
+  int width = 0, height = 0;
+  vantor::platform::ActiveDriver().window->screenSize(width, height);
+  const int scale = std::max(1, std::min(width / frameWidth, height / frameHeight));
+  shown = SDL_Rect{(width - frameWidth * scale) / 2, (height - frameHeight * scale) / 2, frameWidth * scale,
+                   frameHeight * scale};
+  SDL_Window* window = SDL_CreateWindow("peer", 0, 0, width, height, SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS);
+  SDL_PumpEvents();
+  return window;
+}
+
+void SdlBlitScaled(benchmark::State& state) {
+  std::vector<std::uint16_t> frame = Pattern(frameWidth, frameHeight, 5);
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(frame.data(), frameWidth, frameHeight, 16, frameWidth * 2,
+                                                           SDL_PIXELFORMAT_RGB565);
+  SDL_Rect shown{};
+  SDL_Window* window = ScreenPeer(shown);
+  SDL_FillRect(SDL_GetWindowSurface(window), nullptr, 0);
+  for (auto _ : state) {
+    SDL_Rect to = shown;
+    SDL_BlitScaled(source, nullptr, SDL_GetWindowSurface(window), &to);
+    SDL_UpdateWindowSurfaceRects(window, &shown, 1);
+  }
+  SDL_FreeSurface(source);
+  ClosePeer(window);
+}
+
+void SdlTextureScaled(benchmark::State& state) {
+  std::vector<std::uint16_t> frame = Pattern(frameWidth, frameHeight, 6);
+  SDL_Rect shown{};
+  SDL_Window* window = ScreenPeer(shown);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, frameWidth, frameHeight);
+  for (auto _ : state) {
+    SDL_UpdateTexture(texture, nullptr, frame.data(), frameWidth * 2);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, &shown);
+    SDL_RenderPresent(renderer);
+  }
+  SDL_DestroyTexture(texture);
+  SDL_DestroyRenderer(renderer);
+  ClosePeer(window);
+}
+
 void SdlSurface32(benchmark::State& state) {
   std::vector<std::uint32_t> frame(static_cast<std::size_t>(frameWidth) * frameHeight);
   vantor::platform::ExpandRect(PixelLayout::k565, Pattern(frameWidth, frameHeight, 3).data(), frameWidth * 2,
@@ -280,14 +333,18 @@ void PrintRatio(const Series& us, const char* what, const std::vector<std::strin
 
 void Measure(int argc, char** argv) {
   std::printf("video driver: %s, expansion: %s, %s %d x %d, %d repetitions\n", SDL_GetCurrentVideoDriver(),
-              vantor::platform::ExpandKernelName(), fullScreen ? "full screen" : "windowed", frameWidth, frameHeight,
-              repetitions);
+              vantor::platform::ExpandKernelName(),
+              resized ? "windowed over the screen, scaled" : fullScreen ? "full screen" : "windowed", frameWidth,
+              frameHeight, repetitions);
   std::printf("game status %d\n", Vantor.GetStatus());
   const std::string loadBefore = LoadAverage();
   std::vector<std::pair<const char*, void (*)(benchmark::State&)>> cases{
       {"limit/expand", LimitExpand}, {"limit/expand2", LimitExpandTwo}, {"limit/servercopy", LimitServerCopy},
       {"ours", Ours}};
-  if (fullScreen) {
+  if (resized) {
+    cases.emplace_back("sdl/blitscaled", SdlBlitScaled);
+    cases.emplace_back("sdl/texturescaled", SdlTextureScaled);
+  } else if (fullScreen) {
     cases.emplace_back("sdl/surface32", SdlSurface32);
     cases.emplace_back("sdl/texture32", SdlTexture32);
   } else {
@@ -312,13 +369,22 @@ void Measure(int argc, char** argv) {
                 *std::max_element(found->second.begin(), found->second.end()));
   }
   std::printf("ratios, per repetition (each one's cases ran back to back), their median and spread:\n");
-  PrintRatio(us, "(limit/expand + limit/servercopy)", {"limit/expand", "limit/servercopy"}, Combine::Sum, 1.0,
-             "<= 0.8");
-  PrintRatio(us, "max(limit/expand, limit/servercopy)", {"limit/expand", "limit/servercopy"}, Combine::Max, 1.0,
-             "(the two overlapped perfectly)");
-  PrintRatio(us, "(limit/expand2 + limit/servercopy)", {"limit/expand2", "limit/servercopy"}, Combine::Sum, 1.0,
-             "(information: the pass into two targets in turn)");
-  if (fullScreen) {
+  // The limits are of the frame at its own size; a scaled present writes more, so they bound it
+  // only at 1:1.
+  if (!resized) {
+    PrintRatio(us, "(limit/expand + limit/servercopy)", {"limit/expand", "limit/servercopy"}, Combine::Sum, 1.0,
+               "<= 0.8");
+    PrintRatio(us, "max(limit/expand, limit/servercopy)", {"limit/expand", "limit/servercopy"}, Combine::Max, 1.0,
+               "(the two overlapped perfectly)");
+    PrintRatio(us, "(limit/expand2 + limit/servercopy)", {"limit/expand2", "limit/servercopy"}, Combine::Sum, 1.0,
+               "(information: the pass into two targets in turn)");
+  }
+  if (resized) {
+    PrintRatio(us, "sdl/blitscaled", {"sdl/blitscaled"}, Combine::Sum, 1.0, "(information)");
+    PrintRatio(us, "sdl/texturescaled", {"sdl/texturescaled"}, Combine::Sum, 1.0, "(information)");
+    PrintRatio(us, "strongest SDL2 (min of blitscaled, texturescaled)", {"sdl/blitscaled", "sdl/texturescaled"},
+               Combine::Min, 1.0, "(information: the frame shown twice its size)");
+  } else if (fullScreen) {
     PrintRatio(us, "limit/expand", {"limit/expand"}, Combine::Sum, 1.0, "<= 1.3");
     PrintRatio(us, "limit/expand2", {"limit/expand2"}, Combine::Sum, 1.0, "(information)");
     PrintRatio(us, "strongest SDL2 (min of surface32, texture32)", {"sdl/surface32", "sdl/texture32"},
@@ -341,6 +407,7 @@ void initialize() {
     frameHeight = height;
   }
   Vantor.Initialize(fullScreen ? 1 : 0, frameWidth, frameHeight);
+  if (resized && !Vantor.SetWindowFullScreen(true)) std::printf("the window could not cover the screen\n");
 }
 
 void run() {
@@ -364,6 +431,11 @@ int main(int argc, char** argv) {
   std::vector<char*> rest{argv[0]};
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--mode=fullscreen") == 0) fullScreen = true;
+    else if (std::strcmp(argv[i], "--mode=resized") == 0) {
+      resized = true;
+      frameWidth = 400;
+      frameHeight = 250;
+    }
     else if (std::strcmp(argv[i], "--mode=windowed") == 0) fullScreen = false;
     else if (std::strncmp(argv[i], "--repetitions=", 14) == 0) repetitions = std::max(5, std::atoi(argv[i] + 14));
     else rest.push_back(argv[i]);

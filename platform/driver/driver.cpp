@@ -26,6 +26,10 @@ int NeutralScreenDepth() { return 16; }
 void NoWindowChange(HWND) {}
 void NoWindowShown(HWND, bool) {}
 HWND NoForegroundWindow() { return nullptr; }
+bool NoRumble(int, std::uint16_t, std::uint16_t, std::uint32_t) { return false; }
+bool AnyPadMapping(const char*) { return true; }
+bool NoWindowMode(HWND, WindowMode, bool) { return false; }
+bool NoWindowModeOn(HWND, WindowMode) { return false; }
 
 void Layout565(std::uint32_t& red, std::uint32_t& green, std::uint32_t& blue) {
   WriteLayoutMasks(PixelLayout::k565, red, green, blue);
@@ -72,6 +76,10 @@ void Complete(const Driver& source, Completed& out) {
   Fill(w.windowShown, &NoWindowShown);
   Fill(w.windowDestroyed, &NoWindowChange);
   Fill(w.foregroundWindow, &NoForegroundWindow);
+  Fill(w.padRumble, &NoRumble);
+  Fill(w.addPadMapping, &AnyPadMapping);
+  Fill(w.setWindowMode, &NoWindowMode);
+  Fill(w.windowModeOn, &NoWindowModeOn);
   DisplayOps& d = out.display;
   Fill(d.pixelLayout, &Layout565);
   Fill(d.surfacePitch, &PackedPitch);

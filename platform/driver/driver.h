@@ -22,6 +22,16 @@
 
 namespace vantor::platform {
 
+// What a windowed game's main window may be asked while the game runs. The frame keeps its size
+// in every mode and is shown scaled into the window: whole multiples while they fit, else the
+// largest size with its aspect, centred between black bars.
+enum class WindowMode {
+  kResizable,   // the player may resize (and maximise) the window
+  kFullScreen,  // the window covers the screen
+  kMaximized,   // the window fills the desktop, as its maximise button does
+  kAltEnter,    // Alt+Enter switches between the window and full screen
+};
+
 struct WindowOps {
   // Moves pending device events (keys, mouse, focus, close) into the message queue. Never waits.
   void (*pumpEvents)();
@@ -35,6 +45,20 @@ struct WindowOps {
   void (*windowDestroyed)(HWND window);
   // The window that receives keyboard input, or null.
   HWND (*foregroundWindow)();
+  // Gamepads come in as messages (platform/types/pad_messages.h); these two reach the pads
+  // themselves. Rumbles the pad in `slot` with its low- and high-frequency motors at `low` and
+  // `high` (0 to 65535) for `milliseconds`; false when no pad is there or it cannot rumble.
+  bool (*padRumble)(int slot, std::uint16_t low, std::uint16_t high, std::uint32_t milliseconds);
+  // Adds one line of a mapping database (a pad's id, its name, then control:input pairs) to the
+  // driver's mappings; false when the driver refuses it. A driver with no mappings of its own (the
+  // neutral answer) takes every line and has no use for it.
+  bool (*addPadMapping)(const char* line);
+  // The main window's modes while the game runs (`window` may be null before it is shown: a wish
+  // for resizing or Alt+Enter is then kept for it). Asks for `mode` on or off and returns whether
+  // it is on now; the neutral answer is false (the window cannot do it).
+  bool (*setWindowMode)(HWND window, WindowMode mode, bool on);
+  // Whether `mode` is on for the window now.
+  bool (*windowModeOn)(HWND window, WindowMode mode);
 };
 
 // A presented frame's hash (platform/pixels/frame_hash.h), opaque here: while a session is

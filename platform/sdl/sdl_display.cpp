@@ -22,6 +22,7 @@
 #include "platform/api/window_info.h"
 #include "platform/api/window_system.h"
 #include "platform/driver/settings.h"
+#include "platform/pixels/frame_fit.h"
 #include "platform/pixels/layout_masks.h"
 #include "platform/sdl/sdl_driver.h"
 #include "platform/sdl/sdl_present.h"
@@ -47,13 +48,25 @@ bool SetDisplayMode(HWND window, std::int32_t width, std::int32_t height, std::i
 }
 
 // Shows `area` of the screen (screen coordinates, within what `screen` covers) where it lies under
-// the window's client area: through shared memory where it is not refused, else the window surface.
+// the window's client area: scaled into a window of another size, else through shared memory
+// where it is not refused, else the window surface.
 void ShowOnScreen(HWND window, const ScreenSource& screen, SDL_Rect area, FrameHash* hash) {
   SdlWindow* record = FindSdlWindow(window);
   const WindowInfo* info = FindWindowInfo(window);
   if (record == nullptr || info == nullptr || record->fullscreen || screen.pixels.pixels == nullptr) return;
   vantor::PixelLayout layout;
   if (!LayoutOfMasks(screen.pixels.redMask, screen.pixels.greenMask, screen.pixels.blueMask, layout)) return;
+  if (record->modes.scaled) {
+    // A present of a whole client area's worth of pixels (a frame) is scaled into the window,
+    // wherever the window has just been moved to; a part (a window partly off the screen) waits
+    // for a whole one.
+    if (area.w != info->clientWidth || area.h != info->clientHeight) return;
+    PixelBuffer client = screen.pixels;
+    client.pixels = const_cast<std::uint16_t*>(screen.At(area.x, area.y));
+    client.width = area.w;
+    client.height = area.h;
+    if (ShowScaledClient(*record, client, hash)) return;
+  }
   if (ShowThroughShared(*record, *info, screen, layout, area, hash)) return;
   ShowThroughSurface(*record, *info, screen, layout, area, hash);
 }
@@ -155,21 +168,8 @@ void PlaceFrame(SdlWindow& record) {
     SDL_GetWindowSize(record.window, &outWidth, &outHeight);
   }
   if (outWidth <= 0 || outHeight <= 0) return;
-  const int w = record.frameWidth, h = record.frameHeight;
-  int shownWidth = 0, shownHeight = 0;
-  if (w <= outWidth && h <= outHeight) {
-    // Whole multiples keep every pixel the same size.
-    const int scale = std::min(outWidth / w, outHeight / h);
-    shownWidth = w * scale;
-    shownHeight = h * scale;
-  } else if (static_cast<long long>(w) * outHeight > static_cast<long long>(h) * outWidth) {
-    shownWidth = outWidth;
-    shownHeight = std::max(1, static_cast<int>(static_cast<long long>(h) * outWidth / w));
-  } else {
-    shownHeight = outHeight;
-    shownWidth = std::max(1, static_cast<int>(static_cast<long long>(w) * outHeight / h));
-  }
-  record.frameRect = SDL_Rect{(outWidth - shownWidth) / 2, (outHeight - shownHeight) / 2, shownWidth, shownHeight};
+  const FitRect fit = FitFrame(record.frameWidth, record.frameHeight, outWidth, outHeight);
+  record.frameRect = SDL_Rect{fit.x, fit.y, fit.width, fit.height};
 }
 
 const DisplayOps* DisplayOperations() {

@@ -12,6 +12,7 @@ bool Available() { return SDL_GetNumVideoDrivers() > 0; }
 
 void Shutdown() {
   sdl::CloseAllSdlWindows();
+  sdl::ClosePads();
   SDL_Quit();
 }
 

@@ -26,8 +26,24 @@ bool EnsureVideo();
 bool HeadlessVideo();
 // True when a window manager runs on the display (it gives focus, frames and full screen).
 bool HasWindowManager();
+// The dots per inch of the X screen, from its size in pixels and millimetres; false where the
+// display is not X or cannot be asked (x11/screen_density.cpp).
+bool QueryX11ScreenDpi(float& dpi);
 
 struct SharedPresenter;  // x11/shared_memory_present.cpp
+
+// A windowed game's window in another size than its client area (resized, maximised or covering
+// the screen): the client area is shown scaled into it (sdl_window_modes.cpp).
+struct WindowModes {
+  // The game asked for a window of other sizes (resizable, full screen, maximised) or the
+  // display is high-density: a window of another size than its client area shows it scaled.
+  // Otherwise (a window manager forcing a size on a window that asked for none) it is shown as
+  // it always was, 1:1 from the top-left corner.
+  bool mayScale = false;
+  bool scaled = false;       // the window's size is not the client area's: frames are scaled
+  bool coversScreen = false;  // switched to full screen while the game runs
+  SDL_Rect restore{0, 0, 0, 0};  // where the window was before it covered the screen
+};
 
 // The SDL side of a window of ours. It exists from the first time the window is shown.
 struct SdlWindow {
@@ -47,6 +63,7 @@ struct SdlWindow {
   int wholeImages = 0;                   // full screen through shared memory: images still to clear and send whole
   SharedPresenter* shared = nullptr;  // frames through shared memory on X, when it is not refused
   bool sharedRefused = false;         // shared memory was refused: the window surface shows frames
+  WindowModes modes;
 };
 
 // The record of a window, by our handle or by SDL's window id; null when it has none.
@@ -61,6 +78,31 @@ void CloseAllSdlWindows();
 
 // Events into messages (sdl_events.cpp).
 void PumpEvents();
+// Gamepads (sdl_pads.cpp). Starts SDL's game-controller layer once; false when it cannot start.
+bool EnsurePads();
+// Turns a pad event into pad messages to the main window; false for an event of no pad.
+bool OnPadEvent(const SDL_Event& event);
+// Announces the pads opened while no main window was shown, once one is.
+void AnnouncePads();
+bool RumblePad(int slot, std::uint16_t low, std::uint16_t high, std::uint32_t milliseconds);
+bool AddPadMapping(const char* line);
+// Closes every pad and frees its slot (at the program's end, and for tests that start afresh).
+void ClosePads();
+// A windowed game's window modes (sdl_window_modes.cpp).
+bool SetWindowMode(HWND window, WindowMode mode, bool on);
+bool WindowModeOn(HWND window, WindowMode mode);
+// Whether the game asked for a resizable main window (new windows are made so).
+bool ResizableWished();
+// How many times larger a window of width × height is made on this display: its density's
+// scale on a high-density display, as far as the desktop holds it; 1 otherwise.
+int DisplayScale(int width, int height);
+// The window's size changed: where its client area is shown in it, scaled or not.
+void PlaceClientArea(SdlWindow& record);
+// A windowed present of a window shown scaled: the client area's pixels, the pixel at client
+// point (x, y) being `client`'s (x, y), scaled into the window. False when it is not scaled.
+bool ShowScaledClient(SdlWindow& record, const PixelBuffer& client, FrameHash* hash);
+// True when the key event is Alt+Enter and switched the window (it is then no key of the game's).
+bool TakeAltEnter(const SDL_KeyboardEvent& key);
 // Message boxes (sdl_message_box.cpp).
 int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT style);
 

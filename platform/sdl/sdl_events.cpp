@@ -26,10 +26,14 @@ HWND TargetOf(Uint32 sdlWindowId) {
   return MainWindow();
 }
 
-// Window coordinates to frame coordinates: the same in a window, undone scaling in full screen.
+// Window coordinates to frame coordinates: the same in a window of the frame's size, undone
+// scaling in full screen and in a window of another size.
 void ToFrame(Uint32 sdlWindowId, int& x, int& y) {
   SdlWindow* record = FindSdlWindow(sdlWindowId);
-  if (record == nullptr || !record->fullscreen || record->frameRect.w <= 0 || record->frameRect.h <= 0) return;
+  if (record == nullptr || !(record->fullscreen || record->modes.scaled) || record->frameRect.w <= 0 ||
+      record->frameRect.h <= 0) {
+    return;
+  }
   x = static_cast<int>(std::floor(static_cast<double>(x - record->frameRect.x) * record->frameWidth /
                                   record->frameRect.w));
   y = static_cast<int>(std::floor(static_cast<double>(y - record->frameRect.y) * record->frameHeight /
@@ -48,6 +52,7 @@ WPARAM KeyAndButtonFlags(Uint32 buttons) {
 }
 
 void OnKey(const SDL_KeyboardEvent& key) {
+  if (TakeAltEnter(key)) return;
   const int code = VirtualKeyOf(key.keysym.scancode, key.keysym.sym);
   if (code == 0) return;
   // The long parameter as a keyboard driver fills it: repeat count 1, the scan code, and the
@@ -135,6 +140,7 @@ void OnWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       if (SdlWindow* record = FindSdlWindow(event.windowID)) {
         PlaceFrame(*record);
+        PlaceClientArea(*record);
         Repaint(*record);
       }
       break;
@@ -184,8 +190,12 @@ void Translate(const SDL_Event& event) {
 
 void PumpEvents() {
   if (!EnsureVideo()) return;
+  EnsurePads();
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) Translate(event);
+  while (SDL_PollEvent(&event) != 0) {
+    if (!OnPadEvent(event)) Translate(event);
+  }
+  AnnouncePads();
 }
 
 }  // namespace vantor::platform::sdl

@@ -8,6 +8,8 @@
 // or never get it), the shown main window counts as the foreground, so that frames are presented.
 #include <SDL.h>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstdio>
 #include <map>
@@ -56,9 +58,16 @@ const char* ShownTitle(const WindowInfo& info) {
 SDL_Window* OpenWindowFor(const WindowInfo& info) {
   Uint32 flags = SDL_WINDOW_SHOWN;
   if ((info.style & WS_POPUP) != 0) flags |= SDL_WINDOW_BORDERLESS;
+  else if (ResizableWished()) flags |= SDL_WINDOW_RESIZABLE;
   const int width = info.clientWidth > 0 ? info.clientWidth : 1;
   const int height = info.clientHeight > 0 ? info.clientHeight : 1;
-  return SDL_CreateWindow(ShownTitle(info), info.x + info.frameLeft, info.y + info.frameTop, width, height, flags);
+  // On a high-density display a windowed game's window is made its scale larger, about the same
+  // middle, and shows the frame scaled (sdl_window_modes.cpp).
+  const int scale = (info.style & WS_POPUP) != 0 ? 1 : DisplayScale(width, height);
+  const int x = info.x + info.frameLeft - width * (scale - 1) / 2;
+  const int y = info.y + info.frameTop - height * (scale - 1) / 2;
+  return SDL_CreateWindow(ShownTitle(info), scale > 1 ? std::max(0, x) : x, scale > 1 ? std::max(0, y) : y,
+                          width * scale, height * scale, flags);
 }
 
 // How full screen is shown: through a renderer (a graphics card scales the frame and the present
@@ -142,6 +151,10 @@ void WindowShown(HWND window, bool visible) {
     record = &Records()[window];
     record->handle = window;
     record->window = opened;
+    int openedWidth = 0;
+    SDL_GetWindowSize(opened, &openedWidth, nullptr);
+    record->modes.mayScale = openedWidth != info->clientWidth;  // made larger for a dense display
+    PlaceClientArea(*record);
   } else {
     SDL_ShowWindow(record->window);
   }
@@ -277,6 +290,10 @@ const WindowOps* WindowOperations() {
       .windowShown = WindowShown,
       .windowDestroyed = WindowDestroyed,
       .foregroundWindow = ForegroundWindow,
+      .padRumble = RumblePad,
+      .addPadMapping = AddPadMapping,
+      .setWindowMode = SetWindowMode,
+      .windowModeOn = WindowModeOn,
   };
   return &ops;
 }

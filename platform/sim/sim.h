@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/driver/driver.h"
 #include "platform/types/platform_calls.h"
 #include "platform/sim/sim_audio.h"
 #include "platform/sim/sim_display.h"
@@ -54,6 +55,29 @@ void SetScreen(int width, int height, int depth = 16);
 // another (any handle, even one that is no window) to take the foreground away.
 void SetForegroundWindow(HWND window);
 void ClearForegroundOverride();
+
+// Gamepads, scripted: each call queues the messages the real driver would post for it; they reach
+// the last window shown at the next look at the queue, before the next frame runs. A slot is 0 to
+// 3; button and axis numbers are engine/gamepad.h's.
+void ConnectPad(int slot);
+void DisconnectPad(int slot);
+void SetPadButton(int slot, int button, bool down);
+void SetPadAxis(int slot, int axis, int value);
+struct PadRumbleRecord {
+  int slot;
+  std::uint16_t low, high;
+  std::uint32_t milliseconds;
+};
+// Every rumble asked of a connected pad since the last reset (the driver answers true for those,
+// false for a slot with no pad).
+const std::vector<PadRumbleRecord>& PadRumbles();
+// Every mapping line the driver was given since the last reset, and whether it takes them.
+const std::vector<std::string>& PadMappings();
+void RefusePadMappings(bool refuse);
+
+// The window modes a game asked for (resizable, full screen, maximised, Alt+Enter), kept as the
+// driver's answer: each is on once asked on, for any window or none.
+bool WindowModeAsked(platform::WindowMode mode);
 
 // Ends the main loop when it has run `frames` frames: the next time the queue is found empty,
 // the quit message is posted instead of running another frame. Negative: never.

@@ -9,6 +9,7 @@
 #include "platform/api/window_system.h"
 #include "platform/api/window_info.h"
 #include "platform/api/window_system_internal.h"
+#include "platform/types/pad_messages.h"
 
 namespace vantor::sim {
 namespace {
@@ -31,6 +32,17 @@ struct SimState {
   HWND foreground = nullptr;
   int frameLimit = -1;
   int frames = 0;
+  struct PadEvent {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+  };
+  std::vector<PadEvent> padEvents;  // queued by the script, posted at the next pump
+  bool padConnected[platform::kPadSlots] = {};
+  std::vector<PadRumbleRecord> rumbles;
+  std::vector<std::string> mappings;
+  bool refuseMappings = false;
+  bool windowModes[4] = {};
 };
 
 SimState& State() {
@@ -53,6 +65,12 @@ bool CallFails(std::string_view call, std::int32_t& result) {
 
 void PumpEvents() {
   SimState& state = State();
+  if (!state.padEvents.empty() && state.lastShown != nullptr) {
+    for (const SimState::PadEvent& event : state.padEvents) {
+      PostMessageA(state.lastShown, event.message, event.wParam, event.lParam);
+    }
+    state.padEvents.clear();
+  }
   if (!platform::MessageQueueEmpty()) return;
   if (state.frameLimit >= 0 && state.frames >= state.frameLimit) {
     PostQuitMessage(0);
@@ -96,6 +114,29 @@ HWND ForegroundWindow() {
   return state.foregroundOverridden ? state.foreground : state.lastShown;
 }
 
+bool PadRumble(int slot, std::uint16_t low, std::uint16_t high, std::uint32_t milliseconds) {
+  SimState& state = State();
+  if (slot < 0 || slot >= platform::kPadSlots || !state.padConnected[slot]) return false;
+  state.rumbles.push_back(PadRumbleRecord{slot, low, high, milliseconds});
+  return true;
+}
+
+bool AddPadMapping(const char* line) {
+  State().mappings.emplace_back(line);
+  return !State().refuseMappings;
+}
+
+bool SetWindowMode(HWND, platform::WindowMode mode, bool on) {
+  State().windowModes[static_cast<int>(mode)] = on;
+  return on;
+}
+
+bool WindowModeOn(HWND, platform::WindowMode mode) { return State().windowModes[static_cast<int>(mode)]; }
+
+void QueuePad(UINT message, WPARAM wParam, LPARAM lParam) {
+  State().padEvents.push_back(SimState::PadEvent{message, wParam, lParam});
+}
+
 const platform::WindowOps kWindowOps{
     .pumpEvents = PumpEvents,
     .messageBox = MessageBox,
@@ -105,6 +146,10 @@ const platform::WindowOps kWindowOps{
     .windowShown = WindowShown,
     .windowDestroyed = WindowDestroyed,
     .foregroundWindow = ForegroundWindow,
+    .padRumble = PadRumble,
+    .addPadMapping = AddPadMapping,
+    .setWindowMode = SetWindowMode,
+    .windowModeOn = WindowModeOn,
 };
 
 const platform::Driver& SimDriver() {
@@ -171,5 +216,29 @@ void EndLoopAfterFrames(int frames) {
 }
 
 int FramesRun() { return State().frames; }
+
+void ConnectPad(int slot) {
+  if (slot >= 0 && slot < platform::kPadSlots) State().padConnected[slot] = true;
+  QueuePad(platform::kPadConnectedMessage, static_cast<WPARAM>(slot), 0);
+}
+
+void DisconnectPad(int slot) {
+  if (slot >= 0 && slot < platform::kPadSlots) State().padConnected[slot] = false;
+  QueuePad(platform::kPadDisconnectedMessage, static_cast<WPARAM>(slot), 0);
+}
+
+void SetPadButton(int slot, int button, bool down) {
+  QueuePad(platform::kPadButtonMessage, platform::PadWord(slot, button), down ? 1 : 0);
+}
+
+void SetPadAxis(int slot, int axis, int value) {
+  QueuePad(platform::kPadAxisMessage, platform::PadWord(slot, axis), value);
+}
+
+const std::vector<PadRumbleRecord>& PadRumbles() { return State().rumbles; }
+const std::vector<std::string>& PadMappings() { return State().mappings; }
+void RefusePadMappings(bool refuse) { State().refuseMappings = refuse; }
+
+bool WindowModeAsked(platform::WindowMode mode) { return State().windowModes[static_cast<int>(mode)]; }
 
 }  // namespace vantor::sim

@@ -4,7 +4,10 @@
 // <canvas id="canvas">; device events of the page become window messages. The pieces, one file
 // per service, are assembled into the table in web_driver.cpp.
 
+#include <cstdint>
+
 #include "platform/driver/driver.h"
+#include "platform/types/pad_messages.h"
 
 namespace vantor::platform::web {
 
@@ -32,5 +35,18 @@ int ScanCodeOf(const char* code);
 // The Windows-1252 character a key event's `key` types, or -1 when it types none (names such as
 // "Enter", more than one character, or one the code page lacks).
 int CharacterOf(const char* key);
+
+// One pad as the page reads it, in the library's layout: a bit per button held, and each axis
+// from -32768 to 32767 (triggers from 0).
+struct PadReading {
+  std::uint32_t buttons = 0;
+  std::int16_t axes[kPadAxes] = {};
+};
+// A pad of the Gamepad API's standard layout (web_pad_layout.cpp): its buttons pressed, their
+// analogue values (the triggers'), and its axes. Buttons and axes past the counts given are not
+// read; a pad with fewer of them reads those as at rest.
+PadReading ReadStandardPad(const bool* digital, const double* analog, int buttons, const double* axes, int axisCount);
+// Reads the page's pads and posts what changed as pad messages (web_pads.cpp).
+void PumpPads();
 
 }  // namespace vantor::platform::web

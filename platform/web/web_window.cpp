@@ -93,6 +93,7 @@ HWND MainWindow() {
 
 const WindowOps* WindowOperations() {
   static const WindowOps ops{
+      .pumpEvents = PumpPads,
       .messageBox = MessageBox,
       .screenSize = ScreenSize,
       .screenDepth = ScreenDepth,

@@ -71,23 +71,23 @@ TEST_F(DisplaySetupTest, WindowPositionComesFromTheClientArea) {
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->x, 109);
   EXPECT_EQ(info->y, 121);
-  EXPECT_EQ(info->outerWidth, 805);
-  EXPECT_EQ(info->outerHeight, 526);
-  // The client area starts inside the frame and is one pixel smaller than the frame each way.
+  EXPECT_EQ(info->outerWidth, 806);
+  EXPECT_EQ(info->outerHeight, 527);
+  // The client area starts inside the frame and is exactly the frame.
   EXPECT_EQ(Vantor.windowX, 112);
   EXPECT_EQ(Vantor.windowY, 145);
   EXPECT_EQ(Vantor.windowRect.left, 112);
   EXPECT_EQ(Vantor.windowRect.top, 145);
-  EXPECT_EQ(Vantor.windowRect.right, 112 + 799);
-  EXPECT_EQ(Vantor.windowRect.bottom, 145 + 499);
+  EXPECT_EQ(Vantor.windowRect.right, 112 + 800);
+  EXPECT_EQ(Vantor.windowRect.bottom, 145 + 500);
 }
 
 TEST_F(DisplaySetupTest, FullScreenWindowSitsAtTheOriginWithoutAFrame) {
   ASSERT_TRUE(Start(1, 640, 480));
   EXPECT_EQ(Vantor.windowX, 0);
   EXPECT_EQ(Vantor.windowY, 0);
-  EXPECT_EQ(Vantor.windowRect.right, 639);
-  EXPECT_EQ(Vantor.windowRect.bottom, 479);
+  EXPECT_EQ(Vantor.windowRect.right, 640);
+  EXPECT_EQ(Vantor.windowRect.bottom, 480);
   ASSERT_EQ(vantor::sim::DisplayModes().size(), 1u);
   EXPECT_EQ(vantor::sim::DisplayModes()[0].width, 640);
   EXPECT_EQ(vantor::sim::DisplayModes()[0].height, 480);

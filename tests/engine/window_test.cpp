@@ -88,16 +88,15 @@ TEST_P(GeometryTest, MainWindowIsPlacedFromTheMeasuredFrame) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, GeometryTest,
     ::testing::Values(
-        // The frame adds 6 × 27; the main window is one pixel smaller than the measured size each way.
-        GeometryCase{"Windowed800x500", 0, 1024, 768, 800, 500, 800, 500, 109, 121, 805, 526, WS_SYSMENU},
-        GeometryCase{"WindowedOddSize", 0, 1024, 768, 333, 211, 333, 211, 343, 265, 338, 237, WS_SYSMENU},
-        GeometryCase{"WindowedWholeScreen", 0, 1024, 768, 1024, 768, 1024, 768, -3, -13, 1029, 794, WS_SYSMENU},
-        GeometryCase{"WindowedZeroTakesScreen", 0, 800, 600, 0, 0, 800, 600, -3, -13, 805, 626, WS_SYSMENU},
-        GeometryCase{"WindowedNegativeTakesScreen", 0, 800, 600, -5, -1, 800, 600, -3, -13, 805, 626, WS_SYSMENU},
-        GeometryCase{"WindowedOneSideZero", 0, 800, 600, 0, 300, 800, 300, -3, 137, 805, 326, WS_SYSMENU},
-        GeometryCase{"FullScreen", 1, 1024, 768, 640, 480, 640, 480, 0, 0, 639, 479, WS_POPUP},
-        GeometryCase{"FullScreenLargerThanScreen", 1, 800, 600, 1920, 1080, 1920, 1080, 0, 0, 1919, 1079,
-                     WS_POPUP}),
+        // The frame adds 6 × 27; the main window is the measured outer size, its client area the frame.
+        GeometryCase{"Windowed800x500", 0, 1024, 768, 800, 500, 800, 500, 109, 121, 806, 527, WS_SYSMENU},
+        GeometryCase{"WindowedOddSize", 0, 1024, 768, 333, 211, 333, 211, 343, 265, 339, 238, WS_SYSMENU},
+        GeometryCase{"WindowedWholeScreen", 0, 1024, 768, 1024, 768, 1024, 768, -3, -13, 1030, 795, WS_SYSMENU},
+        GeometryCase{"WindowedZeroTakesScreen", 0, 800, 600, 0, 0, 800, 600, -3, -13, 806, 627, WS_SYSMENU},
+        GeometryCase{"WindowedNegativeTakesScreen", 0, 800, 600, -5, -1, 800, 600, -3, -13, 806, 627, WS_SYSMENU},
+        GeometryCase{"WindowedOneSideZero", 0, 800, 600, 0, 300, 800, 300, -3, 137, 806, 327, WS_SYSMENU},
+        GeometryCase{"FullScreen", 1, 1024, 768, 640, 480, 640, 480, 0, 0, 640, 480, WS_POPUP},
+        GeometryCase{"FullScreenLargerThanScreen", 1, 800, 600, 1920, 1080, 1920, 1080, 0, 0, 1920, 1080, WS_POPUP}),
     [](const auto& param) { return std::string(param.param.name); });
 
 struct TooLargeCase {
@@ -124,10 +123,21 @@ TEST_F(WindowTest, HugeFullScreenRequestsAreRefusedWithoutWrappingAround) {
   EXPECT_FALSE(Window(1, 40000, 100));
   EXPECT_EQ(Vantor.status, INITWINTEMP_FAILED);
 
-  // A negative width doubles to a size no window can have; the main window is refused.
+  // A negative width of -2^30 doubles to -2^31, the lowest int: the main window's size is that,
+  // computed without wrapping around, and the window system makes it with no size.
   vantor::sim::Install();
   vantor::detail::ResetEngine();
-  EXPECT_FALSE(Window(1, -(1 << 30), 100));
+  EXPECT_TRUE(Window(1, -(1 << 30), 100));
+  EXPECT_EQ(Vantor.status, INITWINREAL_OK);
+  EXPECT_EQ(vantor::sim::CallCount("CreateWindowExA"), 2);
+  const vantor::platform::WindowInfo* lowest = vantor::platform::FindWindowInfo(Vantor.window);
+  ASSERT_NE(lowest, nullptr);
+  EXPECT_EQ(lowest->outerWidth, 0);
+
+  // Below that the doubled width is no int at all; the main window is refused.
+  vantor::sim::Install();
+  vantor::detail::ResetEngine();
+  EXPECT_FALSE(Window(1, -(1 << 30) - 1, 100));
   EXPECT_EQ(Vantor.status, INITWINREAL_FAILED);
   EXPECT_EQ(vantor::sim::CallCount("CreateWindowExA"), 1);
 
@@ -191,3 +201,31 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheMainLoopWithExitCodeZero) {
 }
 
 }  // namespace
+
+// The window's modes while the game runs go to the driver for a windowed game's main window; a
+// game started full screen, or one with no window yet, is not switched.
+TEST_F(WindowTest, WindowModesReachTheDriverOnlyForAWindowedGamesShownWindow) {
+  using vantor::platform::WindowMode;
+  Vantor.SetResizable(true);
+  Vantor.SetAltEnterFullScreen(true);
+  EXPECT_TRUE(vantor::sim::WindowModeAsked(WindowMode::kResizable)) << "a wish before the window is kept";
+  EXPECT_TRUE(vantor::sim::WindowModeAsked(WindowMode::kAltEnter));
+  EXPECT_FALSE(Vantor.SetWindowFullScreen(true)) << "no window yet";
+  EXPECT_FALSE(vantor::sim::WindowModeAsked(WindowMode::kFullScreen));
+
+  ASSERT_TRUE(Window(0, 320, 240));
+  EXPECT_TRUE(Vantor.SetWindowFullScreen(true));
+  EXPECT_TRUE(Vantor.IsWindowFullScreen());
+  EXPECT_FALSE(Vantor.SetWindowFullScreen(false));
+  EXPECT_FALSE(Vantor.IsWindowFullScreen());
+  EXPECT_TRUE(Vantor.SetWindowMaximized(true));
+  EXPECT_TRUE(vantor::sim::WindowModeAsked(WindowMode::kMaximized));
+
+  vantor::sim::Install();
+  vantor::detail::ResetEngine();
+  ASSERT_TRUE(Window(1, 640, 480));
+  EXPECT_FALSE(Vantor.SetWindowFullScreen(true)) << "full screen from the start is another path";
+  EXPECT_FALSE(Vantor.SetWindowMaximized(true));
+  EXPECT_FALSE(vantor::sim::WindowModeAsked(WindowMode::kFullScreen));
+  EXPECT_FALSE(Vantor.IsWindowFullScreen());
+}

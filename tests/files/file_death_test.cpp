@@ -31,10 +31,12 @@ const FatalCase kFatalCases[] = {
     {"RandomAndSequential", "data.txt", FILE_READ | FILE_RANDOM | FILE_SEQUENTIAL,
      "File::Open: Cannot open in SEQUENTIAL and RANDOM access modes.\n"},
     {"NoAccessMode", "data.txt", FILE_READ, "File::Open: Must open in SEQUENTIAL or RANDOM access mode.\n"},
+    // The refused file is named on the line after, with the system's reason.
     {"DirectoryForWriting", "folder", FILE_READ | FILE_WRITE | FILE_RANDOM,
-     "File::Open: Unable to open file (reason unknown)\n"},
+     "File::Open: Unable to open file (reason unknown)\n  File::Open: The file is \"folder\" (Is a directory).\n"},
     {"MissingFolder", "no/such/folder/x.bin", FILE_WRITE | FILE_AUTOCREATE | FILE_RANDOM,
-     "File::Open: Unable to open file (reason unknown)\n"},
+     "File::Open: Unable to open file (reason unknown)\n  "
+     "File::Open: The file is \"no/such/folder/x.bin\" (No such file or directory).\n"},
 };
 
 class OpenFatalTest : public SimTest, public ::testing::WithParamInterface<FatalCase> {};

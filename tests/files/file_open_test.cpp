@@ -50,7 +50,9 @@ struct OpenCase {
   const char* log;  // every line the open writes, each followed by the two blanks of the entry
 };
 
-const char* const kNoRead = "File::Open: File does not exist for read.\n  ";
+// A missing file's line is followed by one naming it.
+#define NAMED "File::Open: The file is \"data.txt\".\n  "
+const char* const kNoRead = "File::Open: File does not exist for read.\n  " NAMED;
 const char* const kAutoCreateWarning =
     "File::Open: (Warning only) FILE_AUTOCREATE has no meaning when using FILE_READ without FILE_APPEND or "
     "FILE_WRITE.\n  ";
@@ -62,23 +64,23 @@ const OpenCase kOpenCases[] = {
     {"ReadAutoCreateWarns", FILE_READ | FILE_AUTOCREATE | FILE_RANDOM, true, FILE_OK, "rb", 6, kAutoCreateWarning},
     {"ReadAutoCreateMissing", FILE_READ | FILE_AUTOCREATE | FILE_RANDOM, false, FILE_NOTFOUND, nullptr, 0,
      "File::Open: (Warning only) FILE_AUTOCREATE has no meaning when using FILE_READ without FILE_APPEND or "
-     "FILE_WRITE.\n  File::Open: File does not exist for read.\n  "},
+     "FILE_WRITE.\n  File::Open: File does not exist for read.\n  " NAMED},
     {"ReadLeaveEofWarns", FILE_READ | FILE_LEAVEEOF | FILE_SEQUENTIAL, true, FILE_OK, "rt", 6,
      "File::Open: (Warning only) FILE_LEAVEEOF only has meaning with FILE_APPEND.\n  "},
     {"WriteEmptiesFile", FILE_WRITE | FILE_RANDOM, true, FILE_OK, "wb", 0, ""},
     {"WriteMissing", FILE_WRITE | FILE_SEQUENTIAL, false, FILE_NOTFOUND, nullptr, 0,
-     "File::Open: File does not exist for write (Use FILE_AUTOCREATE is desired).\n  "},
+     "File::Open: File does not exist for write (Use FILE_AUTOCREATE is desired).\n  " NAMED},
     {"WriteAutoCreate", FILE_WRITE | FILE_AUTOCREATE | FILE_SEQUENTIAL, false, FILE_OK, "wt", 0, ""},
     {"ReadWrite", FILE_READ | FILE_WRITE | FILE_RANDOM, true, FILE_OK, "r+b", 6, ""},
     {"ReadWriteMissing", FILE_READ | FILE_WRITE | FILE_RANDOM, false, FILE_NOTFOUND, nullptr, 0,
-     "File::Open: File does not exist for read/write. (Use FILE_AUTOCREATE if desired)\n  "},
+     "File::Open: File does not exist for read/write. (Use FILE_AUTOCREATE if desired)\n  " NAMED},
     {"ReadWriteAutoCreateEmpties", FILE_READ | FILE_WRITE | FILE_AUTOCREATE | FILE_RANDOM, true, FILE_OK, "w+b", 0,
      ""},
     {"ReadWriteAutoCreateMissing", FILE_READ | FILE_WRITE | FILE_AUTOCREATE | FILE_SEQUENTIAL, false, FILE_OK,
      "w+t", 0, ""},
     {"Append", FILE_APPEND | FILE_SEQUENTIAL, true, FILE_OK, "a+t", 6, ""},
     {"AppendMissing", FILE_APPEND | FILE_RANDOM, false, FILE_NOTFOUND, nullptr, 0,
-     "File::Open: File does not exist for append. (Use FILE_AUTOCREATE if desired)\n  "},
+     "File::Open: File does not exist for append. (Use FILE_AUTOCREATE if desired)\n  " NAMED},
     {"AppendAutoCreate", FILE_APPEND | FILE_AUTOCREATE | FILE_RANDOM, false, FILE_OK, "a+b", 0, ""},
     {"AppendLeaveEof", FILE_APPEND | FILE_LEAVEEOF | FILE_SEQUENTIAL, true, FILE_OK, "at", 6, ""},
     {"AppendLeaveEofAutoCreate", FILE_APPEND | FILE_LEAVEEOF | FILE_AUTOCREATE | FILE_RANDOM, false, FILE_OK, "ab", 0,
@@ -87,6 +89,7 @@ const OpenCase kOpenCases[] = {
     {"MissingBeatsBadAccess", FILE_READ | FILE_RANDOM | FILE_SEQUENTIAL, false, FILE_NOTFOUND, nullptr, 0, kNoRead},
     {"MissingBeatsNoAccess", FILE_READ, false, FILE_NOTFOUND, nullptr, 0, kNoRead},
 };
+#undef NAMED
 
 class OpenModeTest : public FileTest, public ::testing::WithParamInterface<OpenCase> {};
 
@@ -142,7 +145,7 @@ TEST_F(FileTest, ConstructorWithFlagsLeavesMissingFileClosed) {
   File file("missing.bin", FILE_READ | FILE_RANDOM);
   EXPECT_EQ(file.mode, FILE_NOTOPEN);
   EXPECT_EQ(file.stream, nullptr);
-  EXPECT_EQ(DebugText(), kNoRead);
+  EXPECT_EQ(DebugText(), "File::Open: File does not exist for read.\n  File::Open: The file is \"missing.bin\".\n  ");
 }
 
 TEST_F(FileTest, CloseIsHarmlessOnClosedFiles) {

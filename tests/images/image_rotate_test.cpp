@@ -110,6 +110,23 @@ TEST(Rotate, QuarterTurnMovesColumnsToRows) {
   EXPECT_EQ(b, a + 1);
 }
 
+// Which way a positive angle turns, as the guide and the cheat sheet say: counter-clockwise on
+// the screen, where rows grow downwards. The source's top row ends up on the left, its right
+// column at the top.
+TEST(Rotate, APositiveAngleTurnsCounterClockwiseOnTheScreen) {
+  Image source, dest;
+  MakeNamedSource(source, 32, 32);
+  dest.CreateBlank(32, 32, DRAW_ALPHA);
+  source.RotatePixels(&dest, 90.0f, 1.0f);
+  auto sourceRow = [](std::uint16_t v) { return (v - 1) / 32; };
+  auto sourceColumn = [](std::uint16_t v) { return (v - 1) % 32; };
+  // Left of the middle shows rows near the source's top; the top shows columns near its right.
+  EXPECT_LT(sourceRow(PixelAt(dest, 4, 16)), 8);
+  EXPECT_GT(sourceRow(PixelAt(dest, 27, 16)), 23);
+  EXPECT_GT(sourceColumn(PixelAt(dest, 16, 4)), 23);
+  EXPECT_LT(sourceColumn(PixelAt(dest, 16, 27)), 8);
+}
+
 TEST(Rotate, DegenerateInputsDrawNothingAndNeverCrash) {
   Image source, dest;
   MakeNamedSource(source, 8, 8);

@@ -429,6 +429,7 @@ TEST_F(TiffReaderTest, MissingFileShowsTheBoxOnceAndTouchesNothing) {
   reader.LoadTiff("nowhere.tif", &image);
   EXPECT_EQ(DebugText(),
             "File::Open: File does not exist for read.\n  "
+            "File::Open: The file is \"nowhere.tif\".\n  "
             "ImageFile::LoadTiff: \"nowhere.tif\" cannot be opened: the file does not exist.\n  ");
   ASSERT_EQ(vantor::sim::MessageBoxes().size(), 1u);
   const auto& box = vantor::sim::MessageBoxes()[0];

@@ -68,7 +68,7 @@ async function circle(browser, base) {
     }
     return { width: c.width, height: c.height, orange, white, total: c.width * c.height };
   })()`);
-  check(seen.width === 799 && seen.height === 499, "the canvas shows the window's client area", `${seen.width}x${seen.height}`);
+  check(seen.width === 800 && seen.height === 500, "the canvas shows the window's client area", `${seen.width}x${seen.height}`);
   check(seen.orange > seen.total * 0.1, "orange circle pixels cover a good part of the canvas", `${seen.orange} of ${seen.total}`);
   check(seen.white >= 40, "the white frame text is drawn at the top left", `${seen.white} white pixels`);
   const box = await browser.evaluate(`(() => { const r = document.getElementById("canvas").getBoundingClientRect();
@@ -138,6 +138,30 @@ async function script(browser, base, reference) {
   await browser.mouse("mousePressed", box.x + 50.5, box.y + 60.5, "left", 1);
   check((await browser.waitForLine(/^button 1$/, 5000).catch(() => null)) !== null, "the left button arrives");
   await browser.mouse("mouseReleased", box.x + 50.5, box.y + 60.5, "left", 0);
+
+  // A pad of the Gamepad API's standard layout, held by the page: plugged in, its bottom face
+  // button, its guide button, its left stick and right trigger moved, then unplugged.
+  await browser.evaluate(`(() => {
+    const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+    window.testPad = { id: "Test Pad", index: 0, connected: true, mapping: "standard", timestamp: 1,
+                       axes: [0, 0, 0, 0], buttons };
+    window.testPads = [window.testPad];
+    Object.defineProperty(navigator, "getGamepads", { value: () => window.testPads, configurable: true });
+    return true;
+  })()`);
+  const padLine = async (pattern, what) =>
+    check((await browser.waitForLine(pattern, 5000).catch(() => null)) !== null, `the page's pad reaches the game: ${what}`);
+  await padLine(/^pad 0 connected$/, "it takes slot 0");
+  await browser.evaluate("window.testPad.buttons[0] = { pressed: true, touched: true, value: 1 }, true");
+  await padLine(/^pad 0 button 0 down$/, "its south button as PAD_SOUTH");
+  await browser.evaluate("window.testPad.buttons[16] = { pressed: true, touched: true, value: 1 }, true");
+  await padLine(/^pad 0 button 5 down$/, "its guide button (standard 16) as PAD_GUIDE");
+  await browser.evaluate("window.testPad.axes[0] = -1, window.testPad.buttons[7] = { pressed: true, touched: true, value: 0.5 }, true");
+  await padLine(/^pad 0 axis 0 -1\.00$/, "its left stick full left as -1");
+  await padLine(/^pad 0 axis 5 0\.50$/, "its right trigger half pulled as 0.5");
+  await browser.evaluate("window.testPads = [], true");
+  await padLine(/^pad 0 gone$/, "unplugged, the slot is free");
+  await padLine(/^pad 0 button 0 up$/, "what it held is let go");
 
   // The key presses above were user gestures: the sound output runs now, and S plays the tone.
   const state = await browser.waitFor("Module.vantorAudio && Module.vantorAudio.context.state === 'running' && 'running'",

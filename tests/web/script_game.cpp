@@ -10,6 +10,7 @@
 // HASH16 is FNV-1a over the frame's 16-bit pixels; HASHRGBA over the pixels the window shows
 // (its client area) expanded to 8-bit R, G, B, A bytes, as a canvas holds them. Then it stops
 // drawing and reports what arrives: "key 0xNN down|up", "char 0xNN", "mouse X Y", "button N".
+// Pads are reported as "pad N connected|gone", "pad N button B down|up" and "pad N axis A V.VV".
 // Escape ends it; S plays a short tone it wrote itself. With VANTOR_SCRIPT_QUIT=1 in the
 // environment it ends right after the hash line. Built with SCRIPT_FULLSCREEN=1 it asks for full
 // screen, where the whole frame is shown; with SCRIPT_TOO_LARGE=1 it asks for a window larger than
@@ -44,6 +45,7 @@ int frame = 0;
 bool toneReady = false;
 std::uint8_t lastKeys[256] = {};
 int lastMouseX = -1, lastMouseY = -1, lastButton = 0, lastActive = -1;
+float lastAxes[PAD_COUNT][PAD_AXIS_COUNT] = {};
 
 std::uint32_t Fnv(std::uint32_t hash, std::uint8_t byte) { return (hash ^ byte) * 16777619u; }
 
@@ -244,6 +246,21 @@ void ReportInput() {
   if (Vantor.GetMouseButton() != lastButton) {
     lastButton = Vantor.GetMouseButton();
     std::printf("button %d\n", lastButton);
+  }
+  for (int pad = 0; pad < PAD_COUNT; ++pad) {
+    if (Vantor.GetPadConnectedNow(pad)) std::printf("pad %d connected\n", pad);
+    if (Vantor.GetPadDisconnectedNow(pad)) std::printf("pad %d gone\n", pad);
+    for (int button = 0; button < PAD_BUTTON_COUNT; ++button) {
+      if (Vantor.GetPadButtonPressed(pad, button)) std::printf("pad %d button %d down\n", pad, button);
+      if (Vantor.GetPadButtonReleased(pad, button)) std::printf("pad %d button %d up\n", pad, button);
+    }
+    for (int axis = 0; axis < PAD_AXIS_COUNT; ++axis) {
+      const float value = Vantor.GetPadAxis(pad, axis);
+      if (value != lastAxes[pad][axis]) {
+        lastAxes[pad][axis] = value;
+        std::printf("pad %d axis %d %.2f\n", pad, axis, value);
+      }
+    }
   }
   std::fflush(stdout);
   if (Vantor.GetKey('S') == 1 && toneReady) Vantor.PlaySound(tone, false);

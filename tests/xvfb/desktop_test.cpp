@@ -268,16 +268,16 @@ TEST_P(DesktopTest, ShowsTheFrameExactlyTakesInputAndEndsWhenClosed) {
   } else if (c.windowManager) {
     // A window manager puts its own frame around the window and may move it; the game follows
     // the move (WM_MOVE), so the frame is wherever the client area ended up.
-    EXPECT_EQ(ww, kFrameWidth - 1);
-    EXPECT_EQ(wh, kFrameHeight - 1);
+    EXPECT_EQ(ww, kFrameWidth);
+    EXPECT_EQ(wh, kFrameHeight);
     at = Placement{wx, wy, ww, wh, ww, wh};
   } else {
     // Centred as the window stage places it: outer 326 × 267 at (349, 251), the client area
-    // 319 × 239 at (352, 275), one pixel narrower and shorter than the frame.
+    // exactly the frame, 320 × 240 at (352, 275).
     EXPECT_EQ(wx, 352);
     EXPECT_EQ(wy, 275);
-    EXPECT_EQ(ww, kFrameWidth - 1);
-    EXPECT_EQ(wh, kFrameHeight - 1);
+    EXPECT_EQ(ww, kFrameWidth);
+    EXPECT_EQ(wh, kFrameHeight);
     at = Placement{wx, wy, ww, wh, ww, wh};
   }
 

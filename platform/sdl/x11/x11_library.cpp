@@ -32,6 +32,8 @@ const X11Library& X11() {
              Find(x11, "XGetWindowAttributes", f.getWindowAttributes) && Find(x11, "XInternAtom", f.internAtom) &&
              Find(x11, "XGetWindowProperty", f.getWindowProperty) && Find(x11, "XFree", f.free) &&
              Find(x11, "XDefaultRootWindow", f.defaultRootWindow);
+    f.screenSize = f.core && Find(x11, "XDefaultScreen", f.defaultScreen) &&
+                   Find(x11, "XDisplayWidth", f.displayWidth) && Find(x11, "XDisplayWidthMM", f.displayWidthMM);
     f.sharedMemory = f.core && Find(xext, "XShmQueryExtension", f.shmQueryExtension) &&
                      Find(xext, "XShmGetEventBase", f.shmGetEventBase) &&
                      Find(xext, "XShmCreateImage", f.shmCreateImage) && Find(xext, "XShmAttach", f.shmAttach) &&

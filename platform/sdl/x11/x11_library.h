@@ -26,6 +26,10 @@ struct X11Library {
                            unsigned long*, unsigned char**) = nullptr;
   int (*free)(void*) = nullptr;
   Window (*defaultRootWindow)(Display*) = nullptr;
+  // The screen's size in pixels and millimetres, for its density.
+  int (*defaultScreen)(Display*) = nullptr;
+  int (*displayWidth)(Display*, int) = nullptr;
+  int (*displayWidthMM)(Display*, int) = nullptr;
   // libXext's shared-memory extension
   Bool (*shmQueryExtension)(Display*) = nullptr;
   int (*shmGetEventBase)(Display*) = nullptr;
@@ -38,6 +42,7 @@ struct X11Library {
 
   bool core = false;          // every libX11 function above was found
   bool sharedMemory = false;  // and every libXext one
+  bool screenSize = false;    // the core and the three screen-size functions
 };
 
 // Loaded once, at the first call.

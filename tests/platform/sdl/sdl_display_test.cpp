@@ -27,26 +27,6 @@ std::uint64_t WholeHash(const PixelBuffer& buffer, int x, int y, int width, int 
   return platform::HashValue(sums);
 }
 
-// A 16-bit picture in memory with a pattern that reaches every field value.
-struct Picture {
-  std::vector<std::uint16_t> pixels;
-  PixelBuffer buffer;
-  Picture(int width, int height, PixelLayout layout, int padding = 0) {
-    pixels.resize(static_cast<std::size_t>(width + padding) * height);
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) pixels[y * (width + padding) + x] = static_cast<std::uint16_t>(x * 7 + y * 131);
-    }
-    buffer.pixels = pixels.data();
-    buffer.width = width;
-    buffer.height = height;
-    buffer.pitch = (width + padding) * 2;
-    buffer.redMask = layout == PixelLayout::k565 ? 0xF800 : 0x7C00;
-    buffer.greenMask = layout == PixelLayout::k565 ? 0x07E0 : 0x03E0;
-    buffer.blueMask = 0x001F;
-  }
-  std::uint16_t At(int x, int y) const { return buffer.Row(y)[x]; }
-};
-
 class SdlDisplayTest : public SdlTest, public ::testing::WithParamInterface<PixelLayout> {};
 
 // Full screen by each of the two paths (renderer, window surface), in each layout.

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "base/pixel_layout.h"
 #include "platform/driver/driver.h"
 #include "platform/api/window_system.h"
 #include "tests/support/sim_fixture.h"
@@ -26,6 +27,26 @@ class SdlTest : public SimTest {
   // Every message waiting in the queue now (the driver's events pumped first), removed.
   std::vector<MSG> TakeMessages();
   const platform::DisplayOps& Display() const { return *platform::ActiveDriver().display; }
+};
+
+// A 16-bit picture in memory with a pattern that reaches every field value.
+struct Picture {
+  std::vector<std::uint16_t> pixels;
+  platform::PixelBuffer buffer;
+  Picture(int width, int height, vantor::PixelLayout layout, int padding = 0) {
+    pixels.resize(static_cast<std::size_t>(width + padding) * height);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) pixels[y * (width + padding) + x] = static_cast<std::uint16_t>(x * 7 + y * 131);
+    }
+    buffer.pixels = pixels.data();
+    buffer.width = width;
+    buffer.height = height;
+    buffer.pitch = (width + padding) * 2;
+    buffer.redMask = layout == vantor::PixelLayout::k565 ? 0xF800 : 0x7C00;
+    buffer.greenMask = layout == vantor::PixelLayout::k565 ? 0x07E0 : 0x03E0;
+    buffer.blueMask = 0x001F;
+  }
+  std::uint16_t At(int x, int y) const { return buffer.Row(y)[x]; }
 };
 
 // The pixels a window shows: its window surface (windowed) or its renderer's output (full

@@ -68,15 +68,15 @@ TEST_P(SdlGameTest, RunsShowsItsFramesAndEndsWhenItsWindowCloses) {
   ASSERT_TRUE(vantor::LayoutOfMasks(displayFormat.redMask, displayFormat.greenMask, displayFormat.blueMask,
                                            layout));
 
-  // Windowed the client area is 319 × 239 and shows the frame 1:1; full screen the frame is
+  // Windowed the client area is the frame, 320 × 240, and shows the frame 1:1; full screen the frame is
   // three times its size, centred on the 1024 × 768 desktop.
   const int scale = fullscreen ? 3 : 1;
   const int left = fullscreen ? 32 : 0, top = fullscreen ? 24 : 0;
-  ASSERT_EQ(shown.width, fullscreen ? 1024 : 319);
-  ASSERT_EQ(shown.height, fullscreen ? 768 : 239);
+  ASSERT_EQ(shown.width, fullscreen ? 1024 : 320);
+  ASSERT_EQ(shown.height, fullscreen ? 768 : 240);
   int differences = 0;
-  for (int y = top; y < top + (fullscreen ? 720 : 239); ++y) {
-    for (int x = left; x < left + (fullscreen ? 960 : 319); ++x) {
+  for (int y = top; y < top + (fullscreen ? 720 : 240); ++y) {
+    for (int x = left; x < left + (fullscreen ? 960 : 320); ++x) {
       const std::uint16_t pixel = frame[static_cast<std::size_t>((y - top) / scale) * (pitch / 2) + (x - left) / scale];
       if (shown.At(x, y) != ExpandPixel(layout, pixel) && differences++ == 0) {
         ADD_FAILURE() << "at " << x << ", " << y << ": 0x" << std::hex << shown.At(x, y) << " instead of 0x"

@@ -3,6 +3,9 @@
 // clock in place of the device's, and that each kind of difference ends the replay at its frame.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -11,6 +14,7 @@
 #include "base/clock_internal.h"
 #include "engine/engine_lifetime.h"
 #include "engine/entry.h"
+#include "engine/gamepad.h"
 #include "engine/virtual_keys.h"
 #include "engine/windx.h"
 #include "platform/driver/driver.h"
@@ -197,6 +201,67 @@ TEST_F(SessionTest, AReplayDeliversTheRecordedInputAndClockInPlaceOfTheDevices) 
   EXPECT_EQ(outcome_.message, "8 frames replayed, all matched (8 presents)");
   EXPECT_EQ(replayed.frames, 8);
   EXPECT_EQ(replayed.spaceHeld, (std::vector<int>{3, 4, 5})) << "the device's own keys must be ignored";
+}
+
+// A game whose pad is scripted from inside it: in each frame listed, the pad does something
+// that arrives before the next frame. It draws the south button and the left stick.
+struct PadGame {
+  std::map<int, std::function<void()>> script;
+  int frames = 0;
+  std::vector<int> southPressed;  // frames in which the south button went down
+  std::vector<float> stick;       // the left stick across, in every frame
+
+  void Hook() {
+    SetGame([] { Vantor.Initialize(0, 64, 48); },
+            [this] {
+              ++frames;
+              if (Vantor.GetPadButtonPressed(0, PAD_SOUTH)) southPressed.push_back(frames);
+              stick.push_back(Vantor.GetPadAxis(0, PAD_LEFT_X));
+              if (Vantor.LockBackBuffer()) {
+                Vantor.ClearScreen();
+                if (Vantor.GetPadButton(0, PAD_SOUTH)) Vantor.FillRectangle(2, 2, 10, 10, 255, 0, 0);
+                const int x = 30 + static_cast<int>(Vantor.GetPadAxis(0, PAD_LEFT_X) * 20);
+                Vantor.FillRectangle(x, 30, x + 3, 33, 0, 255, 0);
+                Vantor.UnlockBackBuffer();
+              }
+              Vantor.ViewUpdate();
+              if (auto found = script.find(frames); found != script.end()) found->second();
+            });
+  }
+};
+
+TEST_F(SessionTest, PadInputIsRecordedAndReplayedLikeKeys) {
+  PadGame recorded;
+  recorded.script = {{1, [] { vantor::sim::ConnectPad(0); }},
+                     {2, [] { vantor::sim::SetPadButton(0, PAD_SOUTH, true); }},
+                     {3, [] { vantor::sim::SetPadAxis(0, PAD_LEFT_X, -32768); }},
+                     {4, [] { vantor::sim::SetPadButton(0, PAD_SOUTH, false); }},
+                     {5, [] { vantor::sim::SetPadAxis(0, PAD_LEFT_X, 16384); }}};
+  vantor::sim::EndLoopAfterFrames(7);
+  ASSERT_TRUE(session::StartRecording(Path()));
+  recorded.Hook();
+  EXPECT_EQ(RunEntry(), 0);
+  session::StopSession();
+  EXPECT_EQ(recorded.southPressed, (std::vector<int>{3}));
+  const std::vector<float> expectedStick{0.0f, 0.0f, 0.0f, -1.0f, -1.0f, 16384 / 32767.0f, 16384 / 32767.0f};
+  EXPECT_EQ(recorded.stick, expectedStick);
+
+  // The replayed game's own pad does something else; the recording's input wins.
+  StartAfresh();
+  PadGame replayed;
+  replayed.script = {{1, [] {
+                        vantor::sim::ConnectPad(0);
+                        vantor::sim::SetPadButton(0, PAD_SOUTH, true);
+                      }}};
+  std::string error;
+  ASSERT_TRUE(session::StartReplay(Path(), session::ReplayOptions{false, ""}, error)) << error;
+  replayed.Hook();
+  EXPECT_EQ(RunEntry(), 0);
+  const session::ReplayOutcome outcome = session::CurrentReplay();
+  session::StopSession();
+  EXPECT_TRUE(outcome.finished) << outcome.message;
+  EXPECT_EQ(replayed.southPressed, recorded.southPressed);
+  EXPECT_EQ(replayed.stick, expectedStick);
 }
 
 TEST_F(SessionTest, ASessionThatPresentsNothingStillSaysWhatMadeItAndReplays) {
