@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/font.h"
+#include "images/image.h"
 #include "engine/windx.h"
 #include "tests/engine/surface_frame.h"
 #include "tests/platform/text/text_cases.h"
@@ -240,3 +241,34 @@ TEST_F(DrawString, RefusalsDrawNothingAndReturnZero) {
 }
 
 }  // namespace
+
+// With an image as the target, laid-out text goes into the image: the same pixels, row for row,
+// as the same text drawn into a frame of the image's size, and the back buffer untouched.
+TEST_F(DrawString, DrawsIntoAnImageTargetAsIntoTheFrame) {
+  const Font font = Default(15);
+  const char* text = "Score 12345\nWave AVA";
+  Fresh();
+  Vantor.SetClipRect(0, 0, 119, 39);  // the image's size: a target's clip is the whole image
+  Vantor.DrawString(font, 3, 2, text, 250, 200, 60, 180);
+  const std::vector<std::uint16_t> inFrame = Pixels();
+  Vantor.ClearScreen();
+  const std::vector<std::uint16_t> cleared = Pixels();
+
+  Image target;
+  target.CreateBlank(120, 40, DRAW_PLAIN);
+  ASSERT_TRUE(Vantor.SetDrawTarget(&target));
+  EXPECT_EQ(Vantor.DrawString(font, 3, 2, text, 250, 200, 60, 180), 1);
+  Vantor.ResetDrawTarget();
+
+  EXPECT_EQ(Pixels(), cleared) << "the back buffer was drawn into";
+  const auto* image = reinterpret_cast<const std::uint16_t*>(target.pixels);
+  int inked = 0;
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 120; ++x) {
+      const std::uint16_t want = inFrame[static_cast<std::size_t>(y) * Vantor.GetWidth() + x];
+      ASSERT_EQ(image[y * 120 + x], want) << "at " << x << ", " << y;
+      if (want != 0) ++inked;
+    }
+  }
+  EXPECT_GT(inked, 100);
+}
