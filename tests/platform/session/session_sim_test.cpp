@@ -556,6 +556,7 @@ struct CloseDuringWait {
   platform::Driver driver{};
   platform::WindowOps window{};
   bool closed = false;
+  const int* gameFrames = nullptr;  // the replayed game's count of its frames
 
   static CloseDuringWait*& Current() {
     static CloseDuringWait* current = nullptr;
@@ -563,7 +564,9 @@ struct CloseDuringWait {
   }
   static void Pump() {
     CloseDuringWait& self = *Current();
-    if (!self.closed && vantor::sim::FramesRun() == 4 && Vantor.window != nullptr) {
+    // Only once the game has run its two frames: the pumps of the short waits before frame 2
+    // (the replay catching up with the recorded pace on a busy machine) must not close it.
+    if (!self.closed && *self.gameFrames == 2 && Vantor.window != nullptr) {
       self.closed = true;
       PostMessageA(Vantor.window, WM_CLOSE, 0, 0);
     }
@@ -588,11 +591,12 @@ TEST_F(SessionTest, AClosedWindowEndsAPacedWaitAtOnce) {
   for (std::size_t i = 2; i < recording.frames.size(); ++i) recording.frames[i].startNanoseconds += 3'000'000'000'000;
   WriteRecording(Path(), session::Encode(recording));
   StartAfresh();
+  Game replayed;
   CloseDuringWait device;
+  device.gameFrames = &replayed.frames;
   device.Install();
   std::string error;
   ASSERT_TRUE(session::StartReplay(Path(), session::ReplayOptions{true, ""}, error)) << error;
-  Game replayed;
   replayed.Hook();
   EXPECT_EQ(RunEntry(), 0);
   EXPECT_EQ(replayed.frames, 2);
