@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 namespace bench {
@@ -158,6 +160,21 @@ void Interleaved::PrintRatioByOrder(int a, int b) const {
   std::printf("  %s run first: %.3f [%.3f .. %.3f] over %d rounds; run second: %.3f [%.3f .. %.3f] over %d rounds\n",
               Label(a).c_str(), first.median, first.low, first.high, first.samples, second.median, second.low,
               second.high, second.samples);
+}
+
+int InitializeWithRounds(int argc, char** argv, int defaultRounds) {
+  int rounds = defaultRounds;
+  std::vector<char*> args{argv[0]};
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
+      rounds = std::max(5, std::atoi(argv[++i]));
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  return rounds;
 }
 
 }  // namespace bench

@@ -20,6 +20,10 @@ namespace bench {
 // The machine's load average over 1, 5 and 15 minutes, as /proc/loadavg gives it.
 std::string LoadAverage();
 
+// Takes `--rounds N` (at least 5; `defaultRounds` without it) out of the command line, hands the
+// rest to Google Benchmark, and returns the rounds.
+int InitializeWithRounds(int argc, char** argv, int defaultRounds);
+
 struct Figure {
   double median = 0, low = 0, high = 0;  // over the rounds; 0 when nothing was measured
   int samples = 0;

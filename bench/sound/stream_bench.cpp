@@ -204,17 +204,7 @@ bool Sox(const std::string& arguments) { return std::system(("sox -V1 " + argume
 
 int main(int argc, char** argv) {
   vantor::platform::RegisterBuiltInDrivers();
-  int rounds = 7;
-  std::vector<char*> args{argv[0]};
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
-      rounds = std::max(5, std::atoi(argv[++i]));
-    } else {
-      args.push_back(argv[i]);
-    }
-  }
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
+  const int rounds = bench::InitializeWithRounds(argc, argv, 7);
 
   std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
   std::string pattern = base + "/vantor-bench-stream-XXXXXX";

@@ -126,17 +126,7 @@ void PeerLine(benchmark::State& state, bool paragraph) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int rounds = 9;
-  std::vector<char*> args{argv[0]};
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
-      rounds = std::max(5, std::atoi(argv[++i]));
-    } else {
-      args.push_back(argv[i]);
-    }
-  }
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
+  const int rounds = bench::InitializeWithRounds(argc, argv, 9);
   Ours o;
   Peer p;
   ours = &o;

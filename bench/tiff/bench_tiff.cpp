@@ -198,17 +198,7 @@ void PrintLayout(const std::string& path) {
 int main(int argc, char** argv) {
   vantor::platform::RegisterBuiltInDrivers();
   //   bench_tiff [--rounds N] [google-benchmark flags]
-  int rounds = 9;
-  std::vector<char*> args{argv[0]};
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
-      rounds = std::max(5, std::atoi(argv[++i]));
-    } else {
-      args.push_back(argv[i]);
-    }
-  }
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
+  const int rounds = bench::InitializeWithRounds(argc, argv, 9);
 
   // A memory-backed folder where there is one, so that saves measure the code and not the disk.
   std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
