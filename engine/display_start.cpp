@@ -7,6 +7,7 @@
 #include "base/debugger.h"
 #include "base/pixel_layout.h"
 #include "engine/draw16.h"
+#include "engine/frame_internal.h"
 #include "engine/windx.h"
 #include "platform/api/ddraw.h"
 #include "platform/types/release.h"
@@ -55,6 +56,9 @@ bool WinDX::InitDirectDraw() {
 }
 
 bool WinDX::CreateSurface() {
+  // Fresh surfaces: nothing held from the old ones keeps the text off.
+  library_.backSurfaceStuck = false;
+  library_.textContextUnreleasable = false;
   vantor::platform::ReleaseAndClear(backSurface);
   vantor::platform::ReleaseAndClear(frontSurface);
 
@@ -166,3 +170,54 @@ bool WinDX::CreateSurface() {
 std::int32_t WinDX::GetMaskShift(std::int32_t mask) { return vantor::MaskShift(static_cast<std::uint32_t>(mask)); }
 
 std::int32_t WinDX::GetMaskBits(std::int32_t mask) { return vantor::MaskBits(static_cast<std::uint32_t>(mask)); }
+
+namespace {
+
+// Whether `surface` has the rows the frame geometry was taken from.
+bool HasFrameRows(IDirectDrawSurface* surface, const WinDX& e) {
+  DDSURFACEDESC description;
+  std::memset(&description, 0, sizeof description);
+  description.dwSize = kSurfaceDescriptionSize;
+  if (surface->GetSurfaceDesc(&description) != DD_OK) return false;
+  return description.lPitch == e.pitch && static_cast<std::int32_t>(description.dwHeight) == e.height;
+}
+
+}  // namespace
+
+bool vantor::detail::RemakeBackSurface(WinDX& e) {
+  if (e.directDraw == nullptr || e.frontSurface == nullptr) return false;
+  DDSURFACEDESC description;
+  std::memset(&description, 0, sizeof description);
+  if (e.fullscreen != 1) {
+    // The fresh surface is had before the stuck one goes, so a refusal leaves the game as it was.
+    PrepareDescription(description, DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH, DDSCAPS_OFFSCREENPLAIN);
+    description.dwWidth = static_cast<DWORD>(e.width);
+    description.dwHeight = static_cast<DWORD>(e.height);
+    IDirectDrawSurface* fresh = nullptr;
+    if (e.directDraw->CreateSurface(&description, &fresh, nullptr) != DD_OK || fresh == nullptr) return false;
+    if (!HasFrameRows(fresh, e)) {
+      fresh->Release();
+      return false;
+    }
+    vantor::platform::ReleaseAndClear(e.backSurface);
+    e.backSurface = fresh;
+    return true;
+  }
+  // One primary at a time: the stuck chain goes first.
+  vantor::platform::ReleaseAndClear(e.backSurface);
+  vantor::platform::ReleaseAndClear(e.frontSurface);
+  PrepareDescription(description, DDSD_CAPS | DDSD_BACKBUFFERCOUNT,
+                     DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX);
+  description.dwBackBufferCount = 1;
+  if (CreateWithRetry(e.directDraw, description, &e.frontSurface, false) != DD_OK) {
+    e.frontSurface = nullptr;
+    return false;
+  }
+  DDSCAPS caps{DDSCAPS_BACKBUFFER};
+  if (e.frontSurface->GetAttachedSurface(&caps, &e.backSurface) != DD_OK || !HasFrameRows(e.backSurface, e)) {
+    vantor::platform::ReleaseAndClear(e.backSurface);
+    vantor::platform::ReleaseAndClear(e.frontSurface);
+    return false;
+  }
+  return true;
+}

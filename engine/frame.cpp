@@ -66,11 +66,26 @@ std::int32_t ShowView(WinDX& e, bool endsFrame) {
   return recovered;
 }
 
+// A back surface that kept a device context it would not give back refuses every lock and every
+// copy to the screen: it is dropped for a fresh one, said once in the log for the whole run.
+void ReplaceStuckSurface(WinDX& e) {
+  e.library_.backSurfaceStuck = false;
+  const bool remade = vantor::detail::RemakeBackSurface(e);
+  if (e.library_.stuckSurfaceLogged) return;
+  e.library_.stuckSurfaceLogged = true;
+  DebugLog.Write(remade ? "WinDX: The back surface kept a device context it would not release; it was made again "
+                          "and text is no longer drawn.\n"
+                        : "WinDX: The back surface kept a device context it would not release, and no new one "
+                          "could be made.\n",
+                 "");
+}
+
 }  // namespace
 
 std::int32_t vantor::detail::PresentView(WinDX& e) { return ShowView(e, false); }
 
 bool WinDX::LockBackBuffer() {
+  if (library_.backSurfaceStuck) ReplaceStuckSurface(*this);
   // No back surface: the start failed and was reported already.
   if (backSurface == nullptr) {
     library_.backBufferLocked = false;
@@ -82,9 +97,12 @@ bool WinDX::LockBackBuffer() {
   if (backSurface->Lock(nullptr, &description, DDLOCK_WAIT, nullptr) != DD_OK) {
     library_.backBufferLocked = false;
     status = LOCK_FAILED;
-    ReportStatus();
+    // A lock that fails frame after frame is reported when it starts failing, not once a frame.
+    if (!library_.lockFailureReported) ReportStatus();
+    library_.lockFailureReported = true;
     return false;
   }
+  library_.lockFailureReported = false;
   backBuffer = static_cast<std::uint16_t*>(description.lpSurface);
   library_.backBufferLocked = backBuffer != nullptr;
   return library_.backBufferLocked;
@@ -116,18 +134,28 @@ void WinDX::FillRectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std
 std::int32_t WinDX::DrawText(std::int32_t x, std::int32_t y, const char* text) {
   if (library_.drawTarget != nullptr) return vantor::detail::DrawTextIntoTarget(*this, x, y, text);
   if (backSurface == nullptr) return 0;
+  // A context that could not be handed back cost the surface once already: no more are taken.
+  if (library_.textContextUnreleasable) return 0;
   HDC dc = nullptr;
   if (backSurface->GetDC(&dc) < 0) {
-    DebugLog.Write("WinDX::DrawText: Unable to get device context handle.\n", "");
+    // Logged when the contexts stop coming, not for every text of every frame after.
+    if (!library_.textContextFailureLogged) DebugLog.Write("WinDX::DrawText: Unable to get device context handle.\n", "");
+    library_.textContextFailureLogged = true;
     return 0;
   }
+  library_.textContextFailureLogged = false;
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, textColor);
   const int length = text != nullptr ? static_cast<int>(std::strlen(text)) : 0;
   TextOutA(dc, x, y, text, length);
   // A context that is not handed back keeps the surface busy for every later lock and text: one
   // failed release is tried once more at once.
-  if (backSurface->ReleaseDC(dc) != DD_OK) backSurface->ReleaseDC(dc);
+  if (backSurface->ReleaseDC(dc) != DD_OK && backSurface->ReleaseDC(dc) != DD_OK) {
+    // Refused twice: the surface is made again before the next lock, and later texts are skipped
+    // so that no fresh surface is lost the same way.
+    library_.backSurfaceStuck = true;
+    library_.textContextUnreleasable = true;
+  }
   return 1;
 }
 

@@ -16,6 +16,12 @@ void BeginFrame(WinDX& engine);
 // the window procedure shows the frame this way when the window gets the focus.
 std::int32_t PresentView(WinDX& engine);
 
+// Makes the back surface again (in full screen the whole flip chain), with the rows it had, for
+// a surface that keeps a lock or a device context the platform would not take back. Nothing is
+// shown or logged here. False when no fresh surface with the same rows could be had; in full
+// screen the old chain is gone by then and the frames run without pixels.
+bool RemakeBackSurface(WinDX& engine);
+
 // The end of a frame the game shows: the screenshot key, the wait for the pacing schedule and
 // the frame's length (GetFrameTime).
 void EndFrame(WinDX& engine);

@@ -696,6 +696,12 @@ class WinDX {
     // The back buffer's lock and the view.
     bool backBufferLocked{};         ///< a lock is in force: `backBuffer` may be written
     std::int32_t viewUpdateDepth{};  ///< ViewUpdate calls in progress (a message box can nest one)
+    // A platform call that keeps failing is reported once, not once a frame.
+    bool lockFailureReported{};      ///< the last lock failed and was reported; cleared by a lock
+    bool textContextFailureLogged{}; ///< the last DrawText found no context and logged it
+    bool backSurfaceStuck{};         ///< the back surface holds a lock or context it would not give back
+    bool textContextUnreleasable{};  ///< a context could not be handed back: text is skipped
+    bool stuckSurfaceLogged{};       ///< the remaking of a stuck back surface was logged
     // Frame pacing and the clock.
     std::int32_t frameRate{};        ///< frames a second ViewUpdate paces to; 0: unpaced
     std::int64_t frameScheduleStart{}; ///< clock reading (ns) the pacing schedule counts from

@@ -182,8 +182,9 @@ const CallCase kCases[] = {
     {"IDirectDrawSurface::Restore", L, LOCK_FAILED, LOCK_FAILED, kFrames, true},
     // No context, no text: DrawText answers 0 and writes its log line.
     {"IDirectDrawSurface::GetDC", W, INIT_COMPLETE, kNoReport, kFrames, true},
-    // A context never handed back keeps the surface busy: every later lock fails.
-    {"IDirectDrawSurface::ReleaseDC", W, LOCK_FAILED, LOCK_FAILED, kFrames, true},
+    // A context never handed back costs the surface: it is made again before the next lock, and
+    // later texts are skipped, so the locks keep working.
+    {"IDirectDrawSurface::ReleaseDC", W, INIT_COMPLETE, kNoReport, kFrames, true},
     {"DirectSoundCreate", W, SOUNDINIT_FAILED, SOUNDINIT_FAILED, kFrames, true},
     {"IDirectSound::SetCooperativeLevel", W, SOUNDCOOP_FAILED, SOUNDCOOP_FAILED, kFrames, true},
     {"IDirectSound::CreateSoundBuffer", W, SOUNDCREATE_FAILED, SOUNDCREATE_FAILED, kFrames, true},
