@@ -10,6 +10,8 @@
 #include "video/transform_draw.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -272,29 +274,35 @@ void DrawKind(const Plan& p, bool modulated) {
   }
 }
 
-// A part moved by whole pixels, unmodulated: frame column px shows rectangle column
-// px − x + shiftX (rows likewise), so the visible rectangle goes to the whole-image kernels.
-void DrawMoved(const Plan& p, std::uint8_t kind, std::int64_t shiftX, std::int64_t shiftY) {
-  const std::int64_t destX = p.x - shiftX + p.colLo, destY = p.y - shiftY + p.rowLo;
-  const std::int64_t l = std::max(p.left, destX), r = std::min(p.right, destX + (p.colHi - p.colLo) - 1);
-  const std::int64_t t = std::max(p.top, destY), bt = std::min(p.bottom, destY + (p.rowHi - p.rowLo) - 1);
-  if (l > r || t > bt) return;
-  const std::int64_t sourceOffset =
-      (p.rowBase + p.rowLo + (t - destY)) * p.imageWidth + p.colBase + p.colLo + (l - destX);
-  BlitRect rect{};
-  rect.dest = p.dest + t * p.destStride + l;
-  rect.destStride = p.destStride;
-  rect.source = p.pixels + sourceOffset;
-  rect.sourceStride = p.imageWidth;
-  rect.alpha = p.alpha != nullptr ? p.alpha + sourceOffset : nullptr;
-  rect.width = static_cast<std::int32_t>(r - l + 1);
-  rect.height = static_cast<std::int32_t>(bt - t + 1);
+// The kind's whole-image kernel on a block of image pixels: the block of `width` × `height`
+// pixels from `sourceOffset` on (rows `imageWidth` apart) put with its top-left pixel at frame
+// (destX, destY), and kept to frame columns [left, right] and rows [top, bottom].
+inline void DrawBlock(std::uint16_t* dest, std::int64_t destStride, const std::uint16_t* pixels,
+                      const std::uint8_t* alpha, std::int64_t imageWidth, std::int64_t sourceOffset,
+                      std::int64_t width, std::int64_t height, std::int64_t destX, std::int64_t destY,
+                      std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+                      std::uint8_t kind, const FieldMasks& m) {
+  const std::int64_t l = std::max(left, destX), r = std::min(right, destX + width - 1);
+  const std::int64_t t = std::max(top, destY), b = std::min(bottom, destY + height - 1);
+  if (l > r || t > b) return;
+  const std::int64_t offset = sourceOffset + (t - destY) * imageWidth + (l - destX);
+  const BlitRect rect{dest + t * destStride + l,        destStride, pixels + offset, imageWidth,
+                      alpha != nullptr ? alpha + offset : nullptr, static_cast<std::int32_t>(r - l + 1),
+                      static_cast<std::int32_t>(b - t + 1)};
   switch (kind) {
     case DRAW_PLAIN: kernels.copy(rect); break;
     case DRAW_MASKED: kernels.masked(rect); break;
-    case DRAW_ALPHA: kernels.alpha(rect, p.mod.m); break;
-    default: kernels.add(rect, p.mod.m); break;
+    case DRAW_ALPHA: kernels.alpha(rect, m); break;
+    default: kernels.add(rect, m); break;
   }
+}
+
+// A part moved by whole pixels, unmodulated: frame column px shows rectangle column
+// px − x + shiftX (rows likewise), so the visible rectangle goes to the whole-image kernels.
+void DrawMoved(const Plan& p, std::uint8_t kind, std::int64_t shiftX, std::int64_t shiftY) {
+  DrawBlock(p.dest, p.destStride, p.pixels, p.alpha, p.imageWidth,
+            (p.rowBase + p.rowLo) * p.imageWidth + p.colBase + p.colLo, p.colHi - p.colLo, p.rowHi - p.rowLo,
+            p.x - shiftX + p.colLo, p.y - shiftY + p.rowLo, p.left, p.top, p.right, p.bottom, kind, p.mod.m);
 }
 
 // Cosine and sine of an angle in degrees; exact at multiples of 90.
@@ -316,12 +324,14 @@ void CosSin(double degrees, double& c, double& s) {
   }
 }
 
+constexpr const char* kNegativeSource = "a negative source width or height";
+
 const char* CheckOptions(const DrawOptions& o) {
   // The common case first: nothing scaled, turned or moved.
   if (o.scaleX == 1.0f && o.scaleY == 1.0f && o.angle == 0.0f && o.originX == 0.0f && o.originY == 0.0f) {
-    return o.sourceWidth < 0 || o.sourceHeight < 0 ? "a negative source width or height" : nullptr;
+    return o.sourceWidth < 0 || o.sourceHeight < 0 ? kNegativeSource : nullptr;
   }
-  if (o.sourceWidth < 0 || o.sourceHeight < 0) return "a negative source width or height";
+  if (o.sourceWidth < 0 || o.sourceHeight < 0) return kNegativeSource;
   if (!std::isfinite(o.scaleX) || !std::isfinite(o.scaleY)) return "a scale that is NaN or infinite";
   if (!std::isfinite(o.angle)) return "an angle that is NaN or infinite";
   if (!std::isfinite(o.originX) || !std::isfinite(o.originY)) return "an origin that is NaN or infinite";
@@ -442,26 +452,71 @@ void InsideImage(std::int64_t start, std::int64_t length, std::int64_t size, boo
   return;
 }
 
-}  // namespace
-
-DrawOutcome DrawImageWithOptions(const FrameView& frame, std::int32_t x, std::int32_t y, const Image* image,
-                                 std::uint8_t kind, const DrawOptions& o) {
-  if (image == nullptr || image->kind != kind) return {DrawResult::kWrongKind, nullptr};
+// Everything but a plain part: the options checked in full, then the general paths. Out of
+// line, so that a plain part does not pay for its checks and its large frame.
+[[gnu::noinline]] DrawOutcome DrawTransformed(const FrameView& frame, std::int32_t x, std::int32_t y,
+                                              const Image* image, std::uint8_t kind, const DrawOptions& o) {
   if (const char* why = CheckOptions(o)) return {DrawResult::kRefused, why};
   if (o.opacity == 0 || o.scaleX == 0.0f || o.scaleY == 0.0f) return {};
   if (!image->Has16BitPixels()) return {};
   const bool usesAlpha = kind == DRAW_ALPHA || kind == DRAW_ADDITIVE;
   if (usesAlpha && !image->HasAlphaPlane()) return {};
   if (!frame.Writable() || frame.width <= 0 || frame.height <= 0) return {};
-  const bool modulated = o.opacity != 255 || o.tintRed != 255 || o.tintGreen != 255 || o.tintBlue != 255;
-  if (modulated || o.flipX || o.flipY || o.angle != 0.0f || o.scaleX != 1.0f || o.scaleY != 1.0f) {
-    DrawGeneral(frame, x, y, image, kind, o, usesAlpha);
-    return {};
-  }
+  DrawGeneral(frame, x, y, image, kind, o, usesAlpha);
+  return {};
+}
 
-  // The common case of a tile of a sheet: no turn, no scale, no flip, unmodulated. Frame column
-  // px then shows rectangle column px − x + ⌊originX + ½⌋ (exact: a float plus ½ is exact in a
-  // double), rows likewise, and the visible rectangle goes to the whole-image kernels.
+// The fields from `scaleX` to `opacity` follow one another without padding, so a plain part
+// (no flip, scales of exactly 1, an angle of +0, no tint, opaque) is known from a few whole-word
+// comparisons instead of a float comparison per field. A −0 angle, say, is not plain by these
+// bits and takes the general paths, which give it the same pixels.
+static_assert(std::endian::native == std::endian::little);
+static_assert(offsetof(DrawOptions, scaleY) == offsetof(DrawOptions, scaleX) + 4 &&
+              offsetof(DrawOptions, angle) == offsetof(DrawOptions, scaleX) + 8 &&
+              offsetof(DrawOptions, originX) == offsetof(DrawOptions, scaleX) + 12 &&
+              offsetof(DrawOptions, originY) == offsetof(DrawOptions, scaleX) + 16 &&
+              offsetof(DrawOptions, tintRed) == offsetof(DrawOptions, scaleX) + 20 &&
+              offsetof(DrawOptions, opacity) == offsetof(DrawOptions, scaleX) + 23);
+constexpr std::uint64_t kUnitScales =
+    std::bit_cast<std::uint32_t>(1.0f) | std::uint64_t{std::bit_cast<std::uint32_t>(1.0f)} << 32;
+
+template <typename Word>
+inline Word WordAt(const DrawOptions& o, std::size_t offset) {
+  Word w;
+  std::memcpy(&w, reinterpret_cast<const unsigned char*>(&o) + offset, sizeof w);
+  return w;
+}
+
+inline bool IsPlainPart(const DrawOptions& o) {
+  return !(o.flipX | o.flipY) & (WordAt<std::uint64_t>(o, offsetof(DrawOptions, scaleX)) == kUnitScales) &
+         (WordAt<std::uint32_t>(o, offsetof(DrawOptions, angle)) == 0) &
+         (WordAt<std::uint32_t>(o, offsetof(DrawOptions, tintRed)) == 0xFFFFFFFFu);
+}
+
+}  // namespace
+
+DrawOutcome DrawImageWithOptions(const FrameView& frame, std::int32_t x, std::int32_t y, const Image* image,
+                                 std::uint8_t kind, const DrawOptions& o) {
+  if (image == nullptr || image->kind != kind) return {DrawResult::kWrongKind, nullptr};
+  if (!IsPlainPart(o)) return DrawTransformed(frame, x, y, image, kind, o);
+
+  // A plain part, the tile of a sheet: frame column px shows rectangle column
+  // px − x + ⌊originX + ½⌋ (exact: a float plus ½ is exact in a double), rows likewise, and the
+  // visible rectangle goes to the whole-image kernels. An origin that is not finite or is 2^30
+  // pixels or more away is refused by the full checks.
+  std::int64_t shiftX = 0, shiftY = 0;
+  if (WordAt<std::uint64_t>(o, offsetof(DrawOptions, originX)) != 0) {
+    if (!(std::fabs(o.originX) < 1073741824.0f && std::fabs(o.originY) < 1073741824.0f)) {
+      return DrawTransformed(frame, x, y, image, kind, o);
+    }
+    shiftX = static_cast<std::int64_t>(std::floor(static_cast<double>(o.originX) + 0.5));
+    shiftY = static_cast<std::int64_t>(std::floor(static_cast<double>(o.originY) + 0.5));
+  }
+  if (o.sourceWidth < 0 || o.sourceHeight < 0) return {DrawResult::kRefused, kNegativeSource};
+  if (!image->Has16BitPixels()) return {};
+  const bool usesAlpha = kind == DRAW_ALPHA || kind == DRAW_ADDITIVE;
+  if (usesAlpha && !image->HasAlphaPlane()) return {};
+  if (!frame.Writable()) return {};
   const std::int64_t imageW = image->width, imageH = image->height;
   const std::int64_t sw = o.sourceWidth != 0 ? o.sourceWidth : imageW - o.sourceX;
   const std::int64_t sh = o.sourceHeight != 0 ? o.sourceHeight : imageH - o.sourceY;
@@ -469,35 +524,14 @@ DrawOutcome DrawImageWithOptions(const FrameView& frame, std::int32_t x, std::in
   const std::int64_t c0 = std::max<std::int64_t>(o.sourceX, 0), c1 = std::min(o.sourceX + sw, imageW);
   const std::int64_t r0 = std::max<std::int64_t>(o.sourceY, 0), r1 = std::min(o.sourceY + sh, imageH);
   if (sw <= 0 || sh <= 0 || c0 >= c1 || r0 >= r1) return {};
-  auto shift = [](float origin) {
-    return origin == 0.0f ? 0 : static_cast<std::int64_t>(std::floor(static_cast<double>(origin) + 0.5));
-  };
-  const std::int64_t shiftX = shift(o.originX), shiftY = shift(o.originY);
-  // Frame position of image pixel (c0, r0).
-  const std::int64_t destX = x - shiftX + (c0 - o.sourceX), destY = y - shiftY + (r0 - o.sourceY);
-  const std::int64_t l = std::max<std::int64_t>({frame.clip.left, 0, destX});
-  const std::int64_t r = std::min<std::int64_t>({frame.clip.right, frame.width - 1, destX + (c1 - c0) - 1});
-  const std::int64_t t = std::max<std::int64_t>({frame.clip.top, 0, destY});
-  const std::int64_t b = std::min<std::int64_t>({frame.clip.bottom, frame.height - 1, destY + (r1 - r0) - 1});
-  if (l > r || t > b) return {};
-  const std::int64_t sourceOffset = (r0 + t - destY) * imageW + c0 + (l - destX);
-  BlitRect rect{};
-  rect.dest = frame.pixels + t * frame.width + l;
-  rect.destStride = frame.width;
-  rect.source = reinterpret_cast<const std::uint16_t*>(image->pixels) + sourceOffset;
-  rect.sourceStride = imageW;
-  rect.alpha = usesAlpha ? image->alpha + sourceOffset : nullptr;
-  rect.width = static_cast<std::int32_t>(r - l + 1);
-  rect.height = static_cast<std::int32_t>(b - t + 1);
   const FieldMasks m{static_cast<std::uint16_t>(frame.format.redMask),
                      static_cast<std::uint16_t>(frame.format.greenMask),
                      static_cast<std::uint16_t>(frame.format.blueMask)};
-  switch (kind) {
-    case DRAW_PLAIN: kernels.copy(rect); break;
-    case DRAW_MASKED: kernels.masked(rect); break;
-    case DRAW_ALPHA: kernels.alpha(rect, m); break;
-    default: kernels.add(rect, m); break;
-  }
+  DrawBlock(frame.pixels, frame.width, reinterpret_cast<const std::uint16_t*>(image->pixels),
+            usesAlpha ? image->alpha : nullptr, imageW, r0 * imageW + c0, c1 - c0, r1 - r0,
+            x - shiftX + (c0 - o.sourceX), y - shiftY + (r0 - o.sourceY), std::max<std::int32_t>(frame.clip.left, 0),
+            std::max<std::int32_t>(frame.clip.top, 0), std::min<std::int64_t>(frame.clip.right, frame.width - 1),
+            std::min<std::int64_t>(frame.clip.bottom, frame.height - 1), kind, m);
   return {};
 }
 

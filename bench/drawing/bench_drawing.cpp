@@ -204,13 +204,16 @@ void RegisterAll() {
     const std::string size = std::to_string(sprite->size);
     bench::Interleaved& g = NewGroup("part/" + size);
     const int tile = g.Add("part/" + size + "/ours DrawMaskedEx, a tile of a sheet",
-                           [sprite](benchmark::State& s) { bench::OursSheetTile(s, *sprite); });
+                           [sprite](benchmark::State& s) { bench::OursSheetTile(s, *sprite, true); });
     const int whole = g.Add("part/" + size + "/ours DrawMasked, the whole sprite",
                             [sprite](benchmark::State& s) { bench::OursWholeSprite(s, *sprite); });
     const int options = g.Add("part/" + size + "/ours DrawMaskedEx, the whole sprite, default options",
                               [sprite](benchmark::State& s) { bench::OursWholeWithOptions(s, *sprite); });
+    const int offLine = g.Add("part/" + size + "/ours DrawMaskedEx, a tile, rows half a cache line off the sprite's",
+                              [sprite](benchmark::State& s) { bench::OursSheetTile(s, *sprite, false); });
     Compare(tile, whole, 1.1);
     Compare(options, whole, 0);
+    Compare(offLine, whole, 0);
   }
   struct Turn {
     const char* name;

@@ -4,6 +4,7 @@
 #include <pixman.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <random>
@@ -124,18 +125,26 @@ void OursWholeWithOptions(benchmark::State& state, Sprite& sprite) {
   }
 }
 
-void OursSheetTile(benchmark::State& state, Sprite& sprite) {
+void OursSheetTile(benchmark::State& state, Sprite& sprite, bool alignedAsSprite) {
+  // A sheet of four tiles and 32 spare columns, its rows a whole number of 64-byte lines apart,
+  // and the sprite put at the column whose rows start where the sprite's rows start within a
+  // cache line (or half a line from it): a vector row load then splits over two lines exactly
+  // when the whole sprite's does (or exactly when it does not), so the comparison sees the cost
+  // of the part and not of the heap's placement of two buffers.
+  const int s = sprite.size;
+  const int width = 4 * s + 32;
   static std::map<const Sprite*, Image> sheets;
   Image& sheet = sheets[&sprite];
-  const int s = sprite.size;
-  if (sheet.pixels == nullptr) {
-    sheet.CreateBlank(4 * s, s, DRAW_MASKED);
-    for (int y = 0; y < s; ++y) {
-      std::memcpy(sheet.pixels + 2 * (y * 4 * s + s), sprite.rgb565.data() + y * s, static_cast<std::size_t>(s) * 2);
-    }
+  if (sheet.pixels == nullptr) sheet.CreateBlank(width, s, DRAW_MASKED);
+  const auto line = [](const void* at) { return static_cast<int>(reinterpret_cast<std::uintptr_t>(at) % 64); };
+  int column = s + ((line(sprite.masked.pixels) - line(sheet.pixels) + 64) % 64) / 2;
+  if (!alignedAsSprite) column += 16;
+  std::memset(sheet.pixels, 0, static_cast<std::size_t>(width) * s * 2);
+  for (int y = 0; y < s; ++y) {
+    std::memcpy(sheet.pixels + 2 * (y * width + column), sprite.rgb565.data() + y * s, static_cast<std::size_t>(s) * 2);
   }
   DrawOptions tile;
-  tile.sourceX = s;
+  tile.sourceX = column;
   tile.sourceWidth = s;
   for (auto _ : state) {
     for (const Place& p : sprite.inside) Vantor.DrawMaskedEx(p.x, p.y, &sheet, tile);

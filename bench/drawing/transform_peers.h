@@ -11,9 +11,10 @@
 
 namespace bench {
 
-// A masked sprite drawn whole, and the same pixels drawn as the second tile of a sheet of four.
+// A masked sprite drawn whole, and the same pixels drawn as a tile of a sheet, its rows placed
+// within their cache lines as the sprite's are (`alignedAsSprite`) or half a line from them.
 void OursWholeSprite(benchmark::State& state, Sprite& sprite);
-void OursSheetTile(benchmark::State& state, Sprite& sprite);
+void OursSheetTile(benchmark::State& state, Sprite& sprite, bool alignedAsSprite);
 // The whole sprite through DrawMaskedEx with default options: what the options cost on their own.
 void OursWholeWithOptions(benchmark::State& state, Sprite& sprite);
 

@@ -181,6 +181,43 @@ TEST_P(WithOptionsModel, DefaultOptionsAndPartsDrawAsThePlainCalls) {
   }
 }
 
+// A zero of either sign is the same angle or origin: a part with −0 in any of them draws what
+// the part with +0 draws, whichever way the drawing takes.
+TEST_P(WithOptionsModel, NegativeZerosDrawAsZeros) {
+  std::mt19937 rng(31);
+  struct Signed {
+    const char* field;
+    void (*set)(DrawOptions&);
+  };
+  const Signed cases[] = {{"angle", [](DrawOptions& o) { o.angle = -0.0f; }},
+                          {"originX", [](DrawOptions& o) { o.originX = -0.0f; }},
+                          {"originY", [](DrawOptions& o) { o.originY = -0.0f; }},
+                          {"all three", [](DrawOptions& o) { o.angle = o.originX = o.originY = -0.0f; }}};
+  for (const Kind& kind : kKinds) {
+    frame.Attach(24, 20, GetParam());  // the layout the random pixels are made in
+    Image image;
+    FillRandom(image, 10, 8, kind.kind, rng);
+    std::vector<std::uint16_t> background(24 * 20);
+    for (auto& p : background) p = RandomPixel(rng);
+    DrawOptions part;
+    part.sourceX = 2;
+    part.sourceY = 1;
+    part.sourceWidth = 5;
+    part.sourceHeight = 6;
+    frame.pixels = background;
+    ASSERT_EQ((Vantor.*kind.withOptions)(-1, 3, &image, part), 1);
+    const std::vector<std::uint16_t> expected = frame.pixels;
+    ASSERT_NE(expected, background) << kind.name;
+    for (const Signed& c : cases) {
+      DrawOptions o = part;
+      c.set(o);
+      frame.pixels = background;
+      EXPECT_EQ((Vantor.*kind.withOptions)(-1, 3, &image, o), 1);
+      EXPECT_EQ(frame.pixels, expected) << kind.name << " with -0 in " << c.field;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, WithOptionsModel, ::testing::Values(Layout::k565, Layout::k555),
                          ::testing::PrintToStringParamName());
 
