@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs a built Vantor into a scratch prefix, builds bench/outside/project against that
+# package with CMake's find_package as a game would, and runs it on SDL's dummy video driver:
+# the drawing calls timed as a game makes them, beside SDL2's software renderer in the same run.
+#   bench/outside/run.sh [BUILD_DIR]
+#   BUILD_DIR: a configured and built tree of this repository (default build/release; build it
+#   with the release preset). OUTSIDE_ROUNDS (default 7) sets the rounds, OUTSIDE_ONLY keeps the
+#   groups whose title contains it.
+set -euo pipefail
+repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+build="${1:-$repo/build/release}"
+build="$(cd "$build" && pwd)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+cmake -S "$repo/bench/outside/project" -B "$work/build" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_PREFIX_PATH="$work/prefix" -DVANTOR_SOURCE="$repo" >/dev/null
+cmake --build "$work/build" -j8 >/dev/null
+echo "built against the package installed in a scratch prefix from $build"
+echo "load average before: $(cat /proc/loadavg)"
+(cd "$work" && "$work/build/outside_drawing")
+echo "load average after: $(cat /proc/loadavg)"
