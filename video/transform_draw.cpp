@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "images/image.h"
@@ -286,7 +287,8 @@ inline void DrawBlock(std::uint16_t* dest, std::int64_t destStride, const std::u
   const std::int64_t t = std::max(top, destY), b = std::min(bottom, destY + height - 1);
   if (l > r || t > b) return;
   const std::int64_t offset = sourceOffset + (t - destY) * imageWidth + (l - destX);
-  const BlitRect rect{dest + t * destStride + l,        destStride, pixels + offset, imageWidth,
+  const BlitRect rect{dest + t * destStride + l, static_cast<std::ptrdiff_t>(destStride), pixels + offset,
+                      static_cast<std::ptrdiff_t>(imageWidth),
                       alpha != nullptr ? alpha + offset : nullptr, static_cast<std::int32_t>(r - l + 1),
                       static_cast<std::int32_t>(b - t + 1)};
   switch (kind) {
@@ -470,15 +472,15 @@ void InsideImage(std::int64_t start, std::int64_t length, std::int64_t size, boo
 // (no flip, scales of exactly 1, an angle of +0, no tint, opaque) is known from a few whole-word
 // comparisons instead of a float comparison per field. A −0 angle, say, is not plain by these
 // bits and takes the general paths, which give it the same pixels.
-static_assert(std::endian::native == std::endian::little);
+static_assert(std::endian::native == std::endian::little && std::numeric_limits<float>::is_iec559);
 static_assert(offsetof(DrawOptions, scaleY) == offsetof(DrawOptions, scaleX) + 4 &&
               offsetof(DrawOptions, angle) == offsetof(DrawOptions, scaleX) + 8 &&
               offsetof(DrawOptions, originX) == offsetof(DrawOptions, scaleX) + 12 &&
               offsetof(DrawOptions, originY) == offsetof(DrawOptions, scaleX) + 16 &&
               offsetof(DrawOptions, tintRed) == offsetof(DrawOptions, scaleX) + 20 &&
               offsetof(DrawOptions, opacity) == offsetof(DrawOptions, scaleX) + 23);
-constexpr std::uint64_t kUnitScales =
-    std::bit_cast<std::uint32_t>(1.0f) | std::uint64_t{std::bit_cast<std::uint32_t>(1.0f)} << 32;
+constexpr std::uint64_t kOneBits = 0x3F800000u;  // 1.0f as a 32-bit IEEE 754 value
+constexpr std::uint64_t kUnitScales = kOneBits | kOneBits << 32;
 
 template <typename Word>
 inline Word WordAt(const DrawOptions& o, std::size_t offset) {
@@ -488,9 +490,9 @@ inline Word WordAt(const DrawOptions& o, std::size_t offset) {
 }
 
 inline bool IsPlainPart(const DrawOptions& o) {
-  return !(o.flipX | o.flipY) & (WordAt<std::uint64_t>(o, offsetof(DrawOptions, scaleX)) == kUnitScales) &
-         (WordAt<std::uint32_t>(o, offsetof(DrawOptions, angle)) == 0) &
-         (WordAt<std::uint32_t>(o, offsetof(DrawOptions, tintRed)) == 0xFFFFFFFFu);
+  return !(o.flipX || o.flipY) && WordAt<std::uint64_t>(o, offsetof(DrawOptions, scaleX)) == kUnitScales &&
+         WordAt<std::uint32_t>(o, offsetof(DrawOptions, angle)) == 0 &&
+         WordAt<std::uint32_t>(o, offsetof(DrawOptions, tintRed)) == 0xFFFFFFFFu;
 }
 
 }  // namespace
@@ -506,7 +508,8 @@ DrawOutcome DrawImageWithOptions(const FrameView& frame, std::int32_t x, std::in
   // pixels or more away is refused by the full checks.
   std::int64_t shiftX = 0, shiftY = 0;
   if (WordAt<std::uint64_t>(o, offsetof(DrawOptions, originX)) != 0) {
-    if (!(std::fabs(o.originX) < 1073741824.0f && std::fabs(o.originY) < 1073741824.0f)) {
+    if (!(std::fabs(static_cast<double>(o.originX)) < kFarthestOrigin &&
+          std::fabs(static_cast<double>(o.originY)) < kFarthestOrigin)) {
       return DrawTransformed(frame, x, y, image, kind, o);
     }
     shiftX = static_cast<std::int64_t>(std::floor(static_cast<double>(o.originX) + 0.5));
@@ -527,11 +530,12 @@ DrawOutcome DrawImageWithOptions(const FrameView& frame, std::int32_t x, std::in
   const FieldMasks m{static_cast<std::uint16_t>(frame.format.redMask),
                      static_cast<std::uint16_t>(frame.format.greenMask),
                      static_cast<std::uint16_t>(frame.format.blueMask)};
+  const std::int64_t left = std::max<std::int32_t>(frame.clip.left, 0), top = std::max<std::int32_t>(frame.clip.top, 0);
+  const std::int64_t right = std::min<std::int64_t>(frame.clip.right, std::int64_t{frame.width} - 1);
+  const std::int64_t bottom = std::min<std::int64_t>(frame.clip.bottom, std::int64_t{frame.height} - 1);
   DrawBlock(frame.pixels, frame.width, reinterpret_cast<const std::uint16_t*>(image->pixels),
             usesAlpha ? image->alpha : nullptr, imageW, r0 * imageW + c0, c1 - c0, r1 - r0,
-            x - shiftX + (c0 - o.sourceX), y - shiftY + (r0 - o.sourceY), std::max<std::int32_t>(frame.clip.left, 0),
-            std::max<std::int32_t>(frame.clip.top, 0), std::min<std::int64_t>(frame.clip.right, frame.width - 1),
-            std::min<std::int64_t>(frame.clip.bottom, frame.height - 1), kind, m);
+            x - shiftX + (c0 - o.sourceX), y - shiftY + (r0 - o.sourceY), left, top, right, bottom, kind, m);
   return {};
 }
 

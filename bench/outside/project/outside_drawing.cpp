@@ -64,7 +64,8 @@ void MakeSprite(Sprite& s, int size, std::mt19937& random) {
   s.sheet.CreateBlank(width, size, DRAW_MASKED);
   const int column = size + ((Line(s.whole.pixels) - Line(s.sheet.pixels) + 64) % 64) / 2;
   for (int y = 0; y < size; ++y) {
-    std::memcpy(s.sheet.pixels + 2 * (y * width + column), s.rgb565.data() + y * size, static_cast<std::size_t>(size) * 2);
+    std::memcpy(s.sheet.pixels + 2 * (y * width + column), s.rgb565.data() + y * size,
+                static_cast<std::size_t>(size) * 2);
   }
   s.tile.sourceX = column;
   s.tile.sourceWidth = size;
