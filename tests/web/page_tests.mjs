@@ -21,9 +21,10 @@
 //           once a key has started the sound, and the first frames the worklet received hash to
 //           what the desktop's mixer makes of the same scene at the page's rate
 //
-//   png     every PNG file of the PNG tests' inputs loads in the page to the desktop's pixels and
-//           alpha, or is refused as on the desktop, and a PNG screenshot is written and read back
-//           to the desktop's pixels
+//   png     every PNG file of the PNG tests (the fuzz target's inputs, the files the loading test
+//           makes with ImageMagick, a copy with a wrong CRC) loads in the page to the desktop's
+//           pixels and alpha, or is refused as on the desktop, and a PNG screenshot is written and
+//           read back to the desktop's pixels
 //
 // Every test also requires that the page reported no error in its console.
 import { execFileSync } from "node:child_process";
