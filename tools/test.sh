@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the debug build, the sanitizer builds, a bounded fuzzing run, and
-# the API reference. Installs whatever is missing first, so it passes from a fresh clone on a
-# fresh machine.
+# Builds and runs every test: the debug build, the Debian package (checked unpacked), the sanitizer
+# builds, a bounded fuzzing run, and the API reference. Installs whatever is missing first, so it
+# passes from a fresh clone on a fresh machine.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -57,6 +57,10 @@ run_web() {
 }
 
 run_preset dev
+# The Debian package, made from the release build and checked unpacked in a scratch folder.
+cmake --preset release
+cmake --build --preset release
+bash tools/deb-test.sh build/release
 run_web
 run_preset asan
 # ThreadSanitizer over the tests where threads meet: the audio device's thread mixing while the

@@ -21,6 +21,11 @@
 //           once a key has started the sound, and the first frames the worklet received hash to
 //           what the desktop's mixer makes of the same scene at the page's rate
 //
+//   png     every PNG file of the PNG tests (the fuzz target's inputs, the files the loading test
+//           makes with ImageMagick, a copy with a wrong CRC) loads in the page to the desktop's
+//           pixels and alpha, or is refused as on the desktop, and a PNG screenshot is written and
+//           read back to the desktop's pixels
+//
 // Every test also requires that the page reported no error in its console.
 import { execFileSync } from "node:child_process";
 import { mkdirSync, writeFileSync } from "node:fs";
@@ -301,9 +306,27 @@ async function text(browser, base, reference, referenceFullScreen, streamReferen
         "the browser's frames are the desktop's, case by case", `browser "${lines.join(" | ")}", desktop "${desktop.join(" | ")}"`);
 }
 
-const tests = { circle, script, fullscreen, focus, report, close, expand, blit, showcase, stream, text };
+async function png(browser, base) {
+  const desktop = checkLinesOf("--desktop-png", "png ", "png check: ");
+  await browser.open(`${base}/tests/web/png_check.html`);
+  const last = await browser.waitForLine(/^png check: /, 60000);
+  const lines = (await browser.lines()).filter((l) => l.startsWith("png "));
+  const counts = /^png check: (\d+) files, (\d+) loaded$/.exec(last);
+  check(counts !== null && Number(counts[2]) > 0 && Number(counts[2]) < Number(counts[1]),
+        "the page loaded some of its PNG files and refused the damaged ones", last);
+  check(lines.some((l) => / alpha 1 /.test(l)) && lines.some((l) => / alpha 0 /.test(l)),
+        "files with and without transparency loaded", lines.filter((l) => / alpha /.test(l)).length + " loaded");
+  check(lines.includes("png screenshot: saved") && lines.some((l) => l.startsWith("png shot.png: ")),
+        "the PNG screenshot was written and read back", lines.slice(-3).join(" | "));
+  check(lines.length === desktop.length && lines.every((l, i) => l === desktop[i]),
+        "every file gives the desktop's pixels and alpha, or is refused as there",
+        lines.map((l, i) => (l === desktop[i] ? "" : `browser "${l}", desktop "${desktop[i]}"`)).filter((d) => d).join(" | ") ||
+          `${lines.length} lines in the browser, ${desktop.length} on the desktop`);
+}
+
+const tests = { circle, script, fullscreen, focus, report, close, expand, blit, showcase, stream, text, png };
 if (!tests[test] || !root) {
-  console.error("usage: page_tests.mjs circle|script|fullscreen|focus|report|close|expand|blit|showcase|stream|text --root BUILD_WEB [--out DIR] [--desktop-reference CMD]");
+  console.error("usage: page_tests.mjs circle|script|fullscreen|focus|report|close|expand|blit|showcase|stream|text|png --root BUILD_WEB [--out DIR] [--desktop-reference CMD]");
   process.exit(2);
 }
 mkdirSync(out, { recursive: true });
@@ -321,13 +344,15 @@ const streamReference = (rate) => {
   const printed = execFileSync("bash", ["-c", `${option("--desktop-stream-reference")} ${rate}`], { encoding: "utf8" });
   return printed.split("\n").find((l) => l.startsWith("audio-hash ")) ?? printed;
 };
-// What the desktop build of the text check printed: its case lines and its summary.
-const referenceText = () => {
-  const printed = execFileSync("bash", ["-c", option("--desktop-text")], { encoding: "utf8" });
-  const lines = printed.split("\n").filter((l) => l.startsWith("text "));
-  if (!lines.some((l) => l.startsWith("text check: "))) throw new Error("the desktop text check printed no summary:\n" + printed);
+// What the desktop build of a check printed (the command given by the option): its lines that
+// begin with `prefix`, among them its summary.
+const checkLinesOf = (name, prefix, summary) => {
+  const printed = execFileSync("bash", ["-c", option(name)], { encoding: "utf8" });
+  const lines = printed.split("\n").filter((l) => l.startsWith(prefix));
+  if (!lines.some((l) => l.startsWith(summary))) throw new Error(`the desktop check (${name}) printed no summary:\n` + printed);
   return lines;
 };
+const referenceText = () => checkLinesOf("--desktop-text", "text ", "text check: ");
 
 const { server, port } = await serve(root);
 const browser = await Browser.start();
