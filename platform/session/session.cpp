@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 
 #include "base/outside_text_internal.h"
@@ -22,6 +23,20 @@ const char* Setting(const char* name) {
   return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
+// A frame number: decimal digits only, 1 or more (a number too large for a size is as far past
+// any recording's end as the largest size).
+bool FrameNumber(const char* text, std::size_t& frame) {
+  std::size_t value = 0;
+  for (const char* c = text; *c != '\0'; ++c) {
+    if (*c < '0' || *c > '9') return false;
+    const std::size_t digit = static_cast<std::size_t>(*c - '0');
+    value = value > (SIZE_MAX - digit) / 10 ? SIZE_MAX : value * 10 + digit;
+  }
+  if (value == 0) return false;
+  frame = value;
+  return true;
+}
+
 }  // namespace
 
 const char* LibraryVersion() { return VANTOR_LIBRARY_VERSION; }
@@ -30,18 +45,30 @@ void StartFromEnvironment() {
   const char* record = Setting("VANTOR_RECORD");
   const char* replay = Setting("VANTOR_REPLAY");
   if (replay != nullptr) {
-    if (record != nullptr) std::fprintf(stderr, "vantor: VANTOR_RECORD is ignored while VANTOR_REPLAY is set\n");
     ReplayOptions options;
     if (ChosenSetting("VANTOR_REPLAY_SPEED", {"recorded", "max"}, "a replay speed", "recorded") == 1) {
       options.paced = false;
     }
     if (const char* diff = Setting("VANTOR_REPLAY_DIFF")) options.diffPath = diff;
+    if (const char* until = Setting("VANTOR_REPLAY_UNTIL"); until != nullptr && !FrameNumber(until, options.until)) {
+      std::fprintf(stderr, "vantor: VANTOR_REPLAY_UNTIL=%s is not a frame number (1 or more); the recording is "
+                   "replayed to its end\n", detail::QuotedText(until).c_str());
+    }
     std::string error;
     if (!StartReplay(replay, options, error)) {
       std::fprintf(stderr, "replay: %s: %s\n", detail::QuotedText(replay, detail::kQuotedPathLimit).c_str(),
                    error.c_str());
       std::fflush(stderr);
       std::exit(kReplayFailed);
+    }
+    if (record == nullptr) return;
+    // With a take-over, the new recording holds the replayed frames and then the live ones.
+    std::string recordError;
+    if (CurrentReplay().until == 0) {
+      std::fprintf(stderr, "vantor: VANTOR_RECORD is ignored while VANTOR_REPLAY is set\n");
+    } else if (!StartRecording(record, recordError)) {
+      std::fprintf(stderr, "vantor: cannot write the recording %s (%s); the game runs unrecorded\n",
+                   detail::QuotedText(record, detail::kQuotedPathLimit).c_str(), recordError.c_str());
     }
     return;
   }

@@ -3,7 +3,8 @@
 //
 // VANTOR_RECORD=FILE records the run to FILE; VANTOR_REPLAY=FILE replays FILE in place of the
 // device's input (VANTOR_REPLAY_SPEED=max unpaced, VANTOR_REPLAY_DIFF=PNG a picture of the first
-// frame that differs). Both work by wrapping the active driver's table, so nothing above the
+// frame that differs, VANTOR_REPLAY_UNTIL=N live input taking over after frame N, recorded too
+// when VANTOR_RECORD is also set). Both work by wrapping the active driver's table, so nothing above the
 // platform layer knows a session is recorded or replayed.
 
 namespace vantor::platform::session {

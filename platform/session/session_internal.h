@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "base/clock_internal.h"
 #include "platform/driver/driver.h"
+#include "platform/session/recording_format.h"
 #include "platform/types/pixel_buffer.h"
 #include "platform/pixels/frame_hash.h"
 
@@ -25,6 +27,9 @@ bool StartRecording(const std::string& path);
 struct ReplayOptions {
   bool paced = true;      // keep the recorded pace; false: as fast as the game runs
   std::string diffPath;   // where to write the picture of the first frame that differs ("": none)
+  // The last frame replayed before the player's live input takes over (0: replay to the end). A
+  // frame past the recording's end is reported with one line and the whole recording is replayed.
+  std::size_t until = 0;
 };
 // Reads `path` and wraps the active driver so that the recording is replayed. False, with the
 // reason in `error`, when the file is refused (cut, damaged, foreign, or made for another layout
@@ -36,6 +41,8 @@ struct ReplayOutcome {
   bool failed = false;      // a frame differed, or the game ended early
   std::size_t frames = 0;   // frames in the recording
   std::size_t replayed = 0; // frames completed so far
+  std::size_t until = 0;    // the frame live input takes over after (0: none)
+  bool tookOver = false;    // the replay reached `until` and live input took over
   std::string message;      // the line written to standard error, if any
 };
 ReplayOutcome CurrentReplay();
@@ -50,6 +57,16 @@ void StopRecording();
 void StopReplay();
 
 // --- Shared by the recorder and the replayer ------------------------------------------------
+
+// A recording made while a replay runs (live input taking over) holds the replayed frames as well:
+// the replayer hands the recorder each recorded event it posts, and the recorder reads the clock
+// and the frames' starts from the replay's time, which runs on from the last replayed reading.
+void NoteReplayedEvent(const Event& event);
+// The library's clock as the replay gives it (the recorded readings, then its live continuation),
+// or null when no replay runs.
+detail::ClockSource ReplayClockSource();
+// The start of the frame about to run on the replay's time, when a replay runs.
+bool ReplayFrameStart(std::int64_t& startNanoseconds);
 
 // A driver table built on another: its entries copied, some replaced by the session.
 struct WrappedDriver {

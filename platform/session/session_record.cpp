@@ -40,7 +40,9 @@ Recorder& TheRecorder() {
 }
 
 std::int64_t RecordingClock() {
-  const std::int64_t now = detail::SystemClockNanoseconds();
+  // Under a replay the readings are the replay's (a session recorded as live input takes over).
+  const detail::ClockSource replayed = ReplayClockSource();
+  const std::int64_t now = replayed != nullptr ? replayed() : detail::SystemClockNanoseconds();
   Recorder& r = TheRecorder();
   if (r.running) r.current.clock.push_back(now);
   return now;
@@ -68,7 +70,8 @@ void PumpEvents() {
   SetDeviceEventTap(nullptr);
   if (MessageQueueEmpty()) {
     r.frameOpen = true;
-    r.current.startNanoseconds = detail::SystemClockNanoseconds() - r.sessionStart;
+    std::int64_t start = 0;
+    r.current.startNanoseconds = ReplayFrameStart(start) ? start : detail::SystemClockNanoseconds() - r.sessionStart;
   }
 }
 
@@ -99,6 +102,11 @@ void Shutdown() {
 void FinishAtExit() { StopRecording(); }
 
 }  // namespace
+
+void NoteReplayedEvent(const Event& event) {
+  Recorder& r = TheRecorder();
+  if (r.running) r.current.events.push_back(event);
+}
 
 bool StartRecording(const std::string& path) {
   std::string error;
@@ -138,7 +146,7 @@ void StopRecording() {
   Recorder& r = TheRecorder();
   if (!r.running) return;
   r.running = false;
-  detail::SetClockSource(nullptr);
+  detail::SetClockSource(ReplayClockSource());
   // A frame whose `run` has been called is whole; events after the last one lead to no frame.
   if (r.frameOpen) CloseFrame(r);
   // A session that presented nothing still says which library made it.

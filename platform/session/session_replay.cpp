@@ -7,6 +7,10 @@
 // frame. The library's clock answers with the recorded readings in order. The first difference
 // (a frame hash, a count of presents or clock readings, the frame's size) ends the replay with
 // exit code 3; the end of the last recorded frame ends it with the quit code 0.
+//
+// A replay told to stop at a frame (`until`) steps aside there instead: from then on the driver's
+// events pass, nothing is compared, and the clock runs on from the last recorded reading, so the
+// game sees no jump in time and a recording made on top of the replay keeps time.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -47,6 +51,12 @@ struct Replayer {
   bool sizeChecked = false;
   bool finished = false;
   bool failed = false;
+  bool tookOver = false;        // live input has taken over after frame `options.until`
+  bool anyReading = false;      // the clock was read during the replay
+  std::int64_t lastReading = 0; // the last recorded reading handed out
+  std::int64_t lastStart = 0;   // the recorded start of the last frame replayed
+  std::int64_t clockOffset = 0; // after the take-over: the library's clock less the system's
+  std::int64_t liveSince = 0;   // the system's clock at the take-over
   std::string message;
   std::chrono::steady_clock::time_point start;
 };
@@ -72,10 +82,13 @@ void Fail(Replayer& r, const std::string& line) {
   PostQuitMessage(kReplayFailed);
 }
 
-bool Live(const Replayer& r) { return r.running && !r.failed && !r.finished && r.index < r.frameCount; }
+bool Live(const Replayer& r) {
+  return r.running && !r.failed && !r.finished && !r.tookOver && r.index < r.frameCount;
+}
 
 std::int64_t ReplayClock() {
   Replayer& r = TheReplayer();
+  if (r.running && r.tookOver) return detail::SystemClockNanoseconds() + r.clockOffset;
   if (!Live(r)) return detail::SystemClockNanoseconds();
   const Frame& frame = r.frame;
   if (r.clockRead >= frame.clock.size()) {
@@ -83,7 +96,9 @@ std::int64_t ReplayClock() {
                 std::to_string(frame.clock.size()) + " times recorded");
     return frame.clock.empty() ? detail::SystemClockNanoseconds() : frame.clock.back();
   }
-  return frame.clock[r.clockRead++];
+  r.anyReading = true;
+  r.lastReading = frame.clock[r.clockRead++];
+  return r.lastReading;
 }
 
 // Only closing the window passes while a recording is replayed.
@@ -93,6 +108,7 @@ bool ReplayTap(DeviceEventKind kind, HWND, UINT message, WPARAM, LPARAM) {
 
 void PostRecordedEvents(const Frame& frame) {
   for (const Event& event : frame.events) {
+    NoteReplayedEvent(event);
     const HWND window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(event.window));
     if (event.kind == EventKind::kMove) {
       MoveWindowTo(window, static_cast<int>(event.wParam), static_cast<int>(event.lParam));
@@ -115,6 +131,7 @@ void CloseFrame(Replayer& r) {
                 " times, the recording has " + std::to_string(frame.clock.size()));
     return;
   }
+  r.lastStart = frame.startNanoseconds;
   r.frameOpen = false;
   r.posted = false;
   r.clockRead = 0;
@@ -124,6 +141,16 @@ void CloseFrame(Replayer& r) {
   // The whole file was read through once before the replay began, so this cannot fail unless
   // the bytes in memory did.
   if (r.index < r.frameCount && !r.reader.Next(r.frame, error)) Fail(r, error.empty() ? "the recording ends early" : error);
+}
+
+// The frame to stop at has been replayed: live input takes over.
+void TakeOver(Replayer& r) {
+  r.tookOver = true;
+  r.liveSince = detail::SystemClockNanoseconds();
+  // Never behind the last reading the game saw, so its time runs on without a step back.
+  r.clockOffset = r.anyReading ? r.lastReading - r.liveSince : 0;
+  Say(r, std::to_string(r.index) + " frames replayed, all matched (" + std::to_string(r.presents) +
+             " presents); live input takes over from frame " + std::to_string(r.index + 1));
 }
 
 void Finish(Replayer& r) {
@@ -160,14 +187,21 @@ bool PacedWait(Replayer& r, std::int64_t startNanoseconds) {
 
 void PumpEvents() {
   Replayer& r = TheReplayer();
+  // The frame is closed before the driver is pumped, so that at the take-over this pump's events
+  // already reach the game.
+  if (Live(r) && r.frameOpen) {
+    CloseFrame(r);
+    if (!r.failed && r.options.until != 0 && r.index == r.options.until) TakeOver(r);
+  }
+  if (r.running && r.tookOver) {
+    // The device tap is left as it is: a recorder around the replay sees the live events.
+    r.wrapped.inner->window->pumpEvents();
+    return;
+  }
   SetDeviceEventTap(&ReplayTap);
   r.wrapped.inner->window->pumpEvents();
   SetDeviceEventTap(nullptr);
   if (!r.running || r.failed || r.finished) return;
-  if (r.frameOpen) {
-    CloseFrame(r);
-    if (r.failed) return;
-  }
   if (r.index == r.frameCount) {
     Finish(r);
     return;
@@ -222,7 +256,7 @@ using Presents = HashedPresents<&Wrapped, &CheckPresent>;
 void Shutdown() {
   Replayer& r = TheReplayer();
   const Driver* inner = r.wrapped.inner;
-  if (r.running && !r.finished && !r.failed) {
+  if (r.running && !r.finished && !r.failed && !r.tookOver) {
     Fail(r, "the game ended in " + FrameName(r.index) + " of the recording's " + std::to_string(r.frameCount));
   }
   const bool failed = r.failed;
@@ -294,6 +328,14 @@ bool StartReplay(const std::string& path, const ReplayOptions& options, std::str
   std::size_t frames = 0, cutAt = 0;
   bool cut = false;
   if (!CheckFrames(bytes, frames, cut, cutAt, error)) return false;
+  ReplayOptions chosen = options;
+  if (chosen.until > frames) {
+    std::fprintf(stderr,
+                 "vantor: VANTOR_REPLAY_UNTIL=%zu is past the end of the recording (%zu frames); it is replayed to "
+                 "its end\n",
+                 chosen.until, frames);
+    chosen.until = 0;
+  }
   r = Replayer{};
   r.bytes = std::move(bytes);
   if (!r.reader.Start(r.bytes, true, error) || !r.reader.Next(r.frame, error)) return false;
@@ -302,7 +344,7 @@ bool StartReplay(const std::string& path, const ReplayOptions& options, std::str
   r.frameCount = frames;
   r.cut = cut;
   r.cutAt = cutAt;
-  r.options = options;
+  r.options = chosen;
   r.sizeChecked = header.width == 0 && header.height == 0;
   r.start = std::chrono::steady_clock::now();
   r.wrapped.Wrap(ActiveDriver());
@@ -316,12 +358,25 @@ bool StartReplay(const std::string& path, const ReplayOptions& options, std::str
 
 ReplayOutcome CurrentReplay() {
   const Replayer& r = TheReplayer();
-  return ReplayOutcome{r.finished, r.failed, r.frameCount, r.index, r.message};
+  return ReplayOutcome{r.finished, r.failed, r.frameCount, r.index, r.options.until, r.tookOver, r.message};
 }
 
 bool ReplayingUnpaced() {
   const Replayer& r = TheReplayer();
-  return r.running && !r.options.paced;
+  return r.running && !r.options.paced && !r.tookOver;
+}
+
+detail::ClockSource ReplayClockSource() { return TheReplayer().running ? &ReplayClock : nullptr; }
+
+bool ReplayFrameStart(std::int64_t& startNanoseconds) {
+  const Replayer& r = TheReplayer();
+  if (r.running && r.tookOver) {
+    startNanoseconds = r.lastStart + (detail::SystemClockNanoseconds() - r.liveSince);
+    return true;
+  }
+  if (!Live(r)) return false;
+  startNanoseconds = r.frame.startNanoseconds;
+  return true;
 }
 
 void StopReplay() {

@@ -20,12 +20,17 @@
 #             line "replay: FILE: reason", escaped, with exit 3
 #   endless   RECORDING with its clock jumping a year ahead in frame 50: refused before the game
 #             starts, saying so
+#   takeover  RECORDING replayed unpaced to frame 120 and recorded meanwhile: the game plays on live
+#             to its end (exit 0), and the new recording, the 120 replayed frames and the 80 live
+#             ones, replays to its 200 frames, all matched
+#   badframe  take-over frames that are 0, no number or past the end: each said in one line, and the
+#             whole recording replayed, all matched (no recording is made)
 set -uo pipefail
 case_name=$1 game=$2 recording=$3 work=$4 edit=${5:-} version=${6:-}
 mkdir -p "$work"
 cd "$work" || exit 2
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-unset VANTOR_RECORD VANTOR_REPLAY VANTOR_REPLAY_SPEED VANTOR_REPLAY_DIFF VANTOR_PIXEL_LAYOUT
+unset VANTOR_RECORD VANTOR_REPLAY VANTOR_REPLAY_SPEED VANTOR_REPLAY_DIFF VANTOR_REPLAY_UNTIL VANTOR_PIXEL_LAYOUT
 
 file=$recording
 expect_code=3
@@ -129,6 +134,40 @@ CASES
     file=$work/endless.vrec
     "$edit" "$recording" "$file" 50 31536000000000000 || exit 1
     expect_line="the recording is damaged in frame 50: its start jumps ahead 365 days" ;;
+  takeover)
+    file=$work/takeover.vrec
+    rm -f "$file"
+    out=$(VANTOR_REPLAY=$recording VANTOR_REPLAY_UNTIL=120 VANTOR_REPLAY_SPEED=max VANTOR_RECORD=$file \
+          timeout -k 5 60 "$game" 2>&1)
+    code=$?
+    echo "$out"
+    [[ $code -eq 0 ]] || { echo "replay_case: takeover: the game ended with $code, expected 0"; exit 1; }
+    grep -q "^replay: 120 frames replayed, all matched ([0-9]* presents); live input takes over from frame 121$" \
+      <<< "$out" || { echo "replay_case: takeover: expected the take-over after frame 120"; exit 1; }
+    grep -q "recorded 200 frames" <<< "$out" || { echo "replay_case: takeover: expected 200 frames recorded"; exit 1; }
+    expect_code=0 expect_line="replay: 200 frames replayed, all matched" ;;
+  badframe)
+    failures=0
+    while IFS='|' read -r until said; do
+      rm -f "$work/unmade.vrec"
+      out=$(VANTOR_REPLAY=$recording VANTOR_REPLAY_UNTIL=$until VANTOR_REPLAY_SPEED=max VANTOR_RECORD=$work/unmade.vrec \
+            timeout -k 5 60 "$game" 2>&1)
+      code=$?
+      echo "$out"
+      if [[ $code -ne 0 || $(grep -cF -- "$said" <<< "$out") -ne 1 ]] ||
+         ! grep -q "^replay: 200 frames replayed, all matched" <<< "$out" || [[ -e $work/unmade.vrec ]]; then
+        echo "replay_case: badframe: $until: exit code $code, expected 0, the line \"$said\" once, all 200 frames matched and no recording"
+        failures=$((failures + 1))
+      fi
+    done << CASES
+0|vantor: VANTOR_REPLAY_UNTIL=0 is not a frame number (1 or more); the recording is replayed to its end
+ten|vantor: VANTOR_REPLAY_UNTIL=ten is not a frame number (1 or more); the recording is replayed to its end
+-5|vantor: VANTOR_REPLAY_UNTIL=-5 is not a frame number (1 or more); the recording is replayed to its end
+12x|vantor: VANTOR_REPLAY_UNTIL=12x is not a frame number (1 or more); the recording is replayed to its end
+201|vantor: VANTOR_REPLAY_UNTIL=201 is past the end of the recording (200 frames); it is replayed to its end
+99999999999999999999999|is past the end of the recording (200 frames); it is replayed to its end
+CASES
+    exit $((failures > 0)) ;;
   *) echo "replay_case: unknown case $case_name"; exit 2 ;;
 esac
 

@@ -3,12 +3,14 @@
 // clock in place of the device's, and that each kind of difference ends the replay at its frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/clock_internal.h"
@@ -19,6 +21,7 @@
 #include "engine/windx.h"
 #include "platform/driver/driver.h"
 #include "platform/session/recording_format.h"
+#include "platform/session/session.h"
 #include "platform/session/session_internal.h"
 #include "platform/api/window_system.h"
 #include "platform/api/window_info.h"
@@ -201,6 +204,101 @@ TEST_F(SessionTest, AReplayDeliversTheRecordedInputAndClockInPlaceOfTheDevices) 
   EXPECT_EQ(outcome_.message, "8 frames replayed, all matched (8 presents)");
   EXPECT_EQ(replayed.frames, 8);
   EXPECT_EQ(replayed.spaceHeld, (std::vector<int>{3, 4, 5})) << "the device's own keys must be ignored";
+}
+
+// Replaying to frame 4 and recording meanwhile: the device's own keys are dropped up to there and
+// delivered after, the game may draw otherwise from then on, and the new recording holds the four
+// replayed frames as recorded and then the live ones, on a clock that runs on without a step back.
+TEST_F(SessionTest, LiveInputTakesOverAfterTheChosenFrameAndOneRecordingHoldsBoth) {
+  Game recorded;
+  session::Recording original = Record(recorded, 8);
+  // As if recorded long after this run's clock began (a session from a machine up for longer):
+  // live readings taken as the system gives them would step back. The shift, a multiple of 2^18,
+  // leaves the game's pictures as they were.
+  for (session::Frame& frame : original.frames) {
+    for (std::int64_t& reading : frame.clock) reading += std::int64_t{1} << 41;
+  }
+  {
+    const std::vector<std::uint8_t> bytes = session::Encode(original);
+    std::FILE* file = std::fopen(Path().c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+    ASSERT_EQ(std::fclose(file), 0);
+  }
+  StartAfresh();
+  // Frame 2's press falls in the replay and is dropped; the key the replay left held is let go in
+  // frame 5, pressed again in 7 and let go in 9, and the game runs 10 frames. The simulated driver
+  // counts a frame at every empty queue, once more for the replayed key press of frame 3, so from
+  // there on its count is the game's plus one.
+  device_.Install({{2, WM_KEYDOWN, VK_SPACE}, {6, WM_KEYUP, VK_SPACE}, {8, WM_KEYDOWN, VK_SPACE},
+                   {10, WM_KEYUP, VK_SPACE}});
+  vantor::sim::EndLoopAfterFrames(11);
+  std::string error;
+  session::ReplayOptions options{false, ""};
+  options.until = 4;
+  ASSERT_TRUE(session::StartReplay(Path(), options, error)) << error;
+  const std::string again = (Dir() / "again.vrec").string();
+  ASSERT_TRUE(session::StartRecording(again, error)) << error;
+  Game played;
+  played.changedFrom = 6;  // no longer compared, so no difference is reported
+  played.Hook();
+  EXPECT_EQ(RunEntry(), 0);
+  const session::ReplayOutcome outcome = session::CurrentReplay();
+  EXPECT_FALSE(session::ReplayingUnpaced()) << "live frames are paced again";
+  session::StopSession();
+  EXPECT_TRUE(outcome.tookOver);
+  EXPECT_FALSE(outcome.failed) << outcome.message;
+  EXPECT_FALSE(outcome.finished);
+  EXPECT_EQ(outcome.replayed, 4u);
+  EXPECT_EQ(outcome.message, "4 frames replayed, all matched (4 presents); live input takes over from frame 5");
+  EXPECT_EQ(played.frames, 10);
+  EXPECT_EQ(played.spaceHeld, (std::vector<int>{3, 4, 7, 8}));
+
+  session::Recording both;
+  ASSERT_TRUE(session::ReadFile(again, both, error)) << error;
+  EXPECT_EQ(both.header.width, original.header.width);
+  EXPECT_EQ(both.header.redMask, original.header.redMask);
+  ASSERT_EQ(both.frames.size(), 10u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    const session::Frame& was = original.frames[i];
+    const session::Frame& is = both.frames[i];
+    EXPECT_EQ(is.startNanoseconds, was.startNanoseconds) << "frame " << i + 1;
+    EXPECT_EQ(is.clock, was.clock) << "frame " << i + 1;
+    EXPECT_EQ(is.hashes, was.hashes) << "frame " << i + 1;
+    ASSERT_EQ(is.events.size(), was.events.size()) << "frame " << i + 1;
+    for (std::size_t e = 0; e < is.events.size(); ++e) {
+      EXPECT_EQ(is.events[e].message, was.events[e].message) << "frame " << i + 1;
+      EXPECT_EQ(is.events[e].wParam, was.events[e].wParam) << "frame " << i + 1;
+    }
+  }
+  const std::vector<std::pair<std::size_t, UINT>> liveEvents{{4, WM_KEYUP}, {6, WM_KEYDOWN}, {8, WM_KEYUP}};
+  for (std::size_t i = 4; i < 10; ++i) {
+    const session::Frame& frame = both.frames[i];
+    const auto found = std::find_if(liveEvents.begin(), liveEvents.end(), [&](const auto& e) { return e.first == i; });
+    ASSERT_EQ(frame.events.size(), found == liveEvents.end() ? 0u : 1u) << "frame " << i + 1;
+    if (found != liveEvents.end()) {
+      EXPECT_EQ(frame.events[0].message, found->second) << "frame " << i + 1;
+    }
+    EXPECT_GE(frame.startNanoseconds, both.frames[i - 1].startNanoseconds) << "frame " << i + 1;
+    ASSERT_FALSE(frame.clock.empty());
+    EXPECT_GE(frame.clock.front(), both.frames[i - 1].clock.back()) << "frame " << i + 1;
+  }
+  // The frames from 6 on are drawn otherwise than in the first recording.
+  EXPECT_NE(both.frames[6].hashes, original.frames[6].hashes);
+
+  // The new recording replays whole with the game as it was played.
+  StartAfresh();
+  vantor::sim::EndLoopAfterFrames(20);
+  ASSERT_TRUE(session::StartReplay(again, session::ReplayOptions{false, ""}, error)) << error;
+  Game replayed;
+  replayed.changedFrom = 6;
+  replayed.Hook();
+  EXPECT_EQ(RunEntry(), 0);
+  const session::ReplayOutcome second = session::CurrentReplay();
+  session::StopSession();
+  EXPECT_TRUE(second.finished) << second.message;
+  EXPECT_EQ(second.replayed, 10u);
+  EXPECT_EQ(replayed.spaceHeld, (std::vector<int>{3, 4, 7, 8}));
 }
 
 // A game whose pad is scripted from inside it: in each frame listed, the pad does something
