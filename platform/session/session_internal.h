@@ -56,6 +56,19 @@ void StopSession();
 void StopRecording();
 void StopReplay();
 
+// For a game's own calls. A recording runs (and has not been asked to stop).
+bool RecordingRunning();
+// Ends the recording with the frame being run: the frame is written whole when it ends, at the
+// next look at the queue (or at the program's end). False when no recording runs.
+bool StopRecordingAtFrameEnd();
+// A replay is delivering recorded frames and comparing them (not once live input took over).
+bool Replaying();
+// The frame being replayed, counted from 1, while Replaying(); else 0.
+std::size_t ReplayedFrame();
+// Whether the replayed game started a recording of its own: none is made, but the game is answered
+// as it was when it was recorded. Starts false with each replay.
+bool& GameRecordingWhileReplayed();
+
 // --- Shared by the recorder and the replayer ------------------------------------------------
 
 // A recording made while a replay runs (live input taking over) holds the replayed frames as well:

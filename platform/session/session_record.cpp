@@ -30,6 +30,7 @@ struct Recorder {
   std::string path;
   Frame current;
   bool frameOpen = false;  // `run` is being called for `current`
+  bool stopAsked = false;  // the game asked to stop: the recording ends with the frame being run
   std::int64_t sessionStart = 0;
   Header header;
 };
@@ -65,6 +66,12 @@ void CloseFrame(Recorder& r) {
 void PumpEvents() {
   Recorder& r = TheRecorder();
   if (r.frameOpen) CloseFrame(r);
+  if (r.stopAsked) {
+    const Driver* inner = r.wrapped.inner;
+    StopRecording();
+    inner->window->pumpEvents();
+    return;
+  }
   SetDeviceEventTap(&RecordTap);
   r.wrapped.inner->window->pumpEvents();
   SetDeviceEventTap(nullptr);
@@ -116,7 +123,8 @@ bool StartRecording(const std::string& path) {
 bool StartRecording(const std::string& path, std::string& error) {
   Recorder& r = TheRecorder();
   if (r.running) {
-    error = "a session is already being recorded";
+    error = r.stopAsked ? "the recording before is still finishing its last frame"
+                        : "a session is already being recorded";
     return false;
   }
   r.writer = std::make_unique<Writer>();
@@ -128,6 +136,7 @@ bool StartRecording(const std::string& path, std::string& error) {
   r.path = path;
   r.current = Frame{};
   r.frameOpen = false;
+  r.stopAsked = false;
   r.header = Header{};
   r.header.libraryVersion = LibraryVersion();
   r.sessionStart = detail::SystemClockNanoseconds();
@@ -142,10 +151,23 @@ bool StartRecording(const std::string& path, std::string& error) {
   return true;
 }
 
+bool RecordingRunning() {
+  const Recorder& r = TheRecorder();
+  return r.running && !r.stopAsked;
+}
+
+bool StopRecordingAtFrameEnd() {
+  Recorder& r = TheRecorder();
+  if (!RecordingRunning()) return false;
+  r.stopAsked = true;
+  return true;
+}
+
 void StopRecording() {
   Recorder& r = TheRecorder();
   if (!r.running) return;
   r.running = false;
+  r.stopAsked = false;
   detail::SetClockSource(ReplayClockSource());
   // A frame whose `run` has been called is whole; events after the last one lead to no frame.
   if (r.frameOpen) CloseFrame(r);

@@ -51,6 +51,7 @@ struct Replayer {
   bool sizeChecked = false;
   bool finished = false;
   bool failed = false;
+  bool gameRecording = false;   // the game started a recording of its own (none is made)
   bool tookOver = false;        // live input has taken over after frame `options.until`
   bool anyReading = false;      // the clock was read during the replay
   std::int64_t lastReading = 0; // the last recorded reading handed out
@@ -365,6 +366,15 @@ bool ReplayingUnpaced() {
   const Replayer& r = TheReplayer();
   return r.running && !r.options.paced && !r.tookOver;
 }
+
+bool Replaying() { return Live(TheReplayer()); }
+
+std::size_t ReplayedFrame() {
+  const Replayer& r = TheReplayer();
+  return Live(r) ? r.index + 1 : 0;
+}
+
+bool& GameRecordingWhileReplayed() { return TheReplayer().gameRecording; }
 
 detail::ClockSource ReplayClockSource() { return TheReplayer().running ? &ReplayClock : nullptr; }
 

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 
 #include <cstdint>
@@ -17,6 +20,7 @@
 #include "engine/engine_lifetime.h"
 #include "engine/entry.h"
 #include "engine/gamepad.h"
+#include "engine/session_control.h"
 #include "engine/virtual_keys.h"
 #include "engine/windx.h"
 #include "platform/driver/driver.h"
@@ -299,6 +303,110 @@ TEST_F(SessionTest, LiveInputTakesOverAfterTheChosenFrameAndOneRecordingHoldsBot
   EXPECT_TRUE(second.finished) << second.message;
   EXPECT_EQ(second.replayed, 10u);
   EXPECT_EQ(replayed.spaceHeld, (std::vector<int>{3, 4, 7, 8}));
+}
+
+// A game that records itself: it starts a recording in `initialize` and stops it in frame 5, and
+// notes in each frame what it is told about recording and replaying.
+struct SelfRecordingGame {
+  std::string path;
+  bool started = false;
+  bool stopped = false;
+  int frames = 0;
+  std::vector<bool> recording;     // IsRecording() in each frame
+  std::vector<std::uint32_t> replayFrame;  // ReplayFrame() in each frame, 0 when not replayed
+  std::vector<int> spaceHeld;
+
+  void Hook() {
+    SetGame(
+        [this] {
+          started = vantor::Session::StartRecording(path);
+          Vantor.Initialize(0, 64, 48);
+        },
+        [this] {
+          ++frames;
+          recording.push_back(vantor::Session::IsRecording());
+          replayFrame.push_back(vantor::Session::IsReplaying() ? vantor::Session::ReplayFrame() : 0);
+          EXPECT_EQ(vantor::Session::IsReplaying(), vantor::Session::ReplayFrame() != 0);
+          if (Vantor.GetKey(VK_SPACE) != 0) spaceHeld.push_back(frames);
+          const std::int64_t time = vantor::detail::ClockNanoseconds();
+          if (Vantor.LockBackBuffer()) {
+            Vantor.ClearScreen();
+            Vantor.FillRectangle(2, 2, 20, 20, static_cast<int>((time >> 10) & 0xFF),
+                                 Vantor.GetKey(VK_SPACE) != 0 ? 255 : 0, 0);
+            Vantor.UnlockBackBuffer();
+          }
+          Vantor.ViewUpdate();
+          if (frames == 5) stopped = vantor::Session::StopRecording();
+        });
+  }
+};
+
+TEST_F(SessionTest, AGameRecordsItselfToAChosenFileAndTheRecordingReplays) {
+  device_.Install({{3, WM_KEYDOWN, VK_SPACE}, {4, WM_KEYUP, VK_SPACE}, {6, WM_KEYDOWN, VK_SPACE}});
+  vantor::sim::EndLoopAfterFrames(8);
+  SelfRecordingGame recorded;
+  recorded.path = (Dir() / "own.vrec").string();
+  recorded.Hook();
+  EXPECT_EQ(RunEntry(), 0);
+  EXPECT_TRUE(recorded.started);
+  EXPECT_TRUE(recorded.stopped);
+  EXPECT_EQ(recorded.frames, 8);
+  // Still recording in frame 5, which is written whole; stopped from frame 6 on.
+  EXPECT_EQ(recorded.recording, (std::vector<bool>{true, true, true, true, true, false, false, false}));
+  EXPECT_EQ(recorded.replayFrame, std::vector<std::uint32_t>(8, 0));
+  EXPECT_EQ(recorded.spaceHeld, (std::vector<int>{3, 6, 7, 8}));
+  session::Recording made;
+  std::string error;
+  ASSERT_TRUE(session::ReadFile(recorded.path, made, error)) << error;
+  ASSERT_EQ(made.frames.size(), 5u);
+  EXPECT_EQ(made.frames[2].events.size(), 1u);
+  EXPECT_EQ(made.frames[3].events.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(recorded.path + ".part"));
+  session::StopSession();
+
+  // Replayed, the same game starts its recording again: it is told so, and the file it replays
+  // from is left as it is.
+  std::ifstream before(recorded.path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(before), {}};
+  StartAfresh();
+  vantor::sim::EndLoopAfterFrames(20);
+  ASSERT_TRUE(session::StartReplay(recorded.path, session::ReplayOptions{false, ""}, error)) << error;
+  SelfRecordingGame replayed;
+  replayed.path = recorded.path;
+  replayed.Hook();
+  EXPECT_EQ(RunEntry(), 0);
+  const session::ReplayOutcome outcome = session::CurrentReplay();
+  session::StopSession();
+  EXPECT_TRUE(outcome.finished) << outcome.message;
+  EXPECT_EQ(outcome.replayed, 5u);
+  EXPECT_TRUE(replayed.started);
+  EXPECT_TRUE(replayed.stopped);
+  EXPECT_EQ(replayed.recording, (std::vector<bool>{true, true, true, true, true}));
+  EXPECT_EQ(replayed.replayFrame, (std::vector<std::uint32_t>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(replayed.spaceHeld, (std::vector<int>{3}));
+  std::ifstream after(recorded.path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), bytes);
+  EXPECT_FALSE(vantor::Session::IsReplaying());
+  EXPECT_EQ(vantor::Session::ReplayFrame(), 0u);
+}
+
+TEST_F(SessionTest, RecordingFromCodeSaysWhenItCannot) {
+  EXPECT_FALSE(vantor::Session::StopRecording()) << "no recording runs";
+  EXPECT_FALSE(vantor::Session::IsRecording());
+  EXPECT_FALSE(vantor::Session::StartRecording((Dir() / "no such folder" / "a.vrec").string()));
+  EXPECT_FALSE(vantor::Session::IsRecording());
+  ASSERT_TRUE(vantor::Session::StartRecording(Path()));
+  EXPECT_TRUE(vantor::Session::IsRecording());
+  EXPECT_FALSE(vantor::Session::StartRecording((Dir() / "second.vrec").string())) << "one recording at a time";
+  EXPECT_FALSE(std::filesystem::exists(Dir() / "second.vrec.part"));
+  EXPECT_TRUE(vantor::Session::StopRecording());
+  EXPECT_FALSE(vantor::Session::IsRecording());
+  EXPECT_FALSE(vantor::Session::StopRecording()) << "already asked to stop";
+  EXPECT_FALSE(vantor::Session::StartRecording((Dir() / "third.vrec").string()))
+      << "the recording before has not finished its frame";
+  // The program's end finishes the recording that was asked to stop.
+  session::StopSession();
+  EXPECT_TRUE(std::filesystem::exists(Path()));
 }
 
 // A game whose pad is scripted from inside it: in each frame listed, the pad does something
