@@ -17,6 +17,7 @@ namespace {
 
 using vantor::test::Layout;
 using vantor::test::ModelFrame;
+using vantor::test::ModelOf;
 using vantor::test::TestFrame;
 
 using ExCall = std::int32_t (WinDX::*)(std::int32_t, std::int32_t, Image*, const DrawOptions&);
@@ -51,19 +52,6 @@ void FillRandom(Image& image, std::int32_t w, std::int32_t h, std::uint8_t kind,
     Set16(image, i, RandomPixel(rng));
     if (image.alpha != nullptr) image.alpha[i] = static_cast<std::uint8_t>(rng() % 4 == 0 ? 255 : rng() % 256);
   }
-}
-
-ModelFrame ModelOf(const TestFrame& frame) {
-  ModelFrame model;
-  model.pixels = frame.pixels;
-  model.width = frame.width;
-  model.height = frame.height;
-  model.clipLeft = Vantor.clipLeft;
-  model.clipTop = Vantor.clipTop;
-  model.clipRight = Vantor.clipRight;
-  model.clipBottom = Vantor.clipBottom;
-  model.format = displayFormat;
-  return model;
 }
 
 DrawOptions RandomOptions(std::mt19937& rng, std::int32_t w, std::int32_t h) {

@@ -142,15 +142,7 @@ TEST_P(ShapesModel, EveryShapeMatchesTheModel) {
     frame.Attach(36, 30, s.layout);
     for (auto& p : frame.pixels) p = static_cast<std::uint16_t>(rng() & 0x7FFF);
     if (s.clipped) Vantor.SetClipRect(4, 3, 29, 24);
-    ModelFrame model;
-    model.pixels = frame.pixels;
-    model.width = frame.width;
-    model.height = frame.height;
-    model.clipLeft = Vantor.clipLeft;
-    model.clipTop = Vantor.clipTop;
-    model.clipRight = Vantor.clipRight;
-    model.clipBottom = Vantor.clipBottom;
-    model.format = displayFormat;
+    ModelFrame model = vantor::test::ModelOf(frame);
     vantor::test::ModelPaint(model, vantor::test::ModelColour(200, 120, 40, displayFormat), s.opacity, shape.inside);
     shape.draw(200, 120, 40, s.opacity);
     ASSERT_EQ(frame.pixels, model.pixels) << shape.name;

@@ -8,6 +8,7 @@
 #include "engine/windx.h"
 #include "tests/images/display_layout.h"
 #include "engine/draw16.h"
+#include "tests/video/draw_model.h"
 
 namespace vantor::test {
 
@@ -46,5 +47,20 @@ struct TestFrame {
     return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
   }
 };
+
+// The reference model's copy of a frame: its pixels, size and layout, and the engine's clip
+// rectangle, so the model draws what the engine should have.
+inline ModelFrame ModelOf(const TestFrame& frame) {
+  ModelFrame model;
+  model.pixels = frame.pixels;
+  model.width = frame.width;
+  model.height = frame.height;
+  model.clipLeft = Vantor.clipLeft;
+  model.clipTop = Vantor.clipTop;
+  model.clipRight = Vantor.clipRight;
+  model.clipBottom = Vantor.clipBottom;
+  model.format = displayFormat;
+  return model;
+}
 
 }  // namespace vantor::test
