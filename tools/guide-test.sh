@@ -26,21 +26,23 @@
 #
 #   guide-test.sh BUILD_DIR [NAME...]   (a configured and built tree; NAMEs pick recipes)
 #   GUIDE_FRAMES_DIR=DIR guide-test.sh ...   also keeps each checked frame as DIR/NAME.bmp
+#   guide-test.sh --extract DIR   only writes the recipes into DIR (DIR/NAME/main.cpp, checks and
+#                                 prepare.sh; DIR/CMakeLists.txt), for other tests to build them
 set -euo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="$(cd "$1" && pwd)"
-shift
-only=("$@")
 guide="$repo/docs/getting-started.md"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-echo "guide-test: installing Vantor into $work/prefix"
-cmake --install "$build" --prefix "$work/prefix" >/dev/null
-export PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig"
-# The programs' per-user folders go to a folder of the run, not the user's own data folder.
-export XDG_DATA_HOME="$work/data"
-c++ -O1 -o "$work/frame_probe" "$repo/tests/guide/frame_probe.cpp" $(pkg-config --cflags --libs sdl2)
+extract_only=""
+if [ "${1:-}" = --extract ]; then
+  extract_only=1
+  mkdir -p "$2"
+  work="$(cd "$2" && pwd)"
+else
+  build="$(cd "$1" && pwd)"
+  shift
+  only=("$@")
+  work="$(mktemp -d)"
+  trap 'rm -rf "$work"' EXIT
+fi
 
 # Each recipe into its own folder: main.cpp and checks; the marked CMakeLists.txt beside them.
 awk -v out="$work" '
@@ -61,6 +63,15 @@ awk -v out="$work" '
   inCode { print >> code; next }
   inCmake { print >> (out "/CMakeLists.txt"); next }
 ' "$guide"
+[ -z "$extract_only" ] || exit 0
+
+echo "guide-test: installing Vantor into $work/prefix"
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+export PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig"
+# The programs' per-user folders go to a folder of the run, not the user's own data folder.
+export XDG_DATA_HOME="$work/data"
+c++ -O1 -o "$work/frame_probe" "$repo/tests/guide/frame_probe.cpp" $(pkg-config --cflags --libs sdl2)
+
 
 failures=0
 fail() { echo "guide-test: $name: $*" >&2; failures=$((failures + 1)); }

@@ -54,6 +54,8 @@ run_web() {
   cmake --preset web
   cmake --build --preset web
   ctest --preset web
+  # Games outside the tree against the two installed packages, their pages held against the desktop.
+  bash tools/web-package-test.sh build/dev build/web
 }
 
 run_preset dev

@@ -13,6 +13,7 @@
 //   NAME.console.txt  every console line of the page, with its level
 //   NAME.debug.txt    the program's debug log (debug.txt in the page's file system), if it wrote one
 //   and every file named by --fetch, copied out of the page's file system by its file name.
+// A page that shows the library's start screen is clicked once, as a player starts it.
 // --env sets a variable in the program's environment before it starts (getenv sees it); --put
 // copies a file into the program's working directory (the root of the page's file system) by its
 // file name before the program starts, so that it can open it as it opens its assets; --click
@@ -75,6 +76,9 @@ function parse(argv) {
 
 const report = (text) => process.stderr.write(`vantor-web-run: ${text}\n`);
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+// What `promise` gives, or `fallback` when the page has not answered within `ms`.
+const within = (promise, ms, fallback) =>
+  Promise.race([promise.catch(() => fallback), sleep(ms).then(() => fallback)]);
 
 // Set on the new document before any of its scripts: when the page hands its Module to the
 // program's script, the settings are put into the program's environment, and the files into its
@@ -147,23 +151,34 @@ async function main() {
       await browser.open(`http://127.0.0.1:${port}/${encodeURIComponent(basename(page))}`);
     }
     const until = Date.now() + options.timeout * 1000;
-    const state = () => browser.evaluate(`({ frames: (window.Module && Module.vantorFramesShown) || 0,
-      exit: document.body && document.body.dataset.exitCode, running: !!(window.Module && Module.calledRun),
-      stopped: document.getElementById("status") ? document.getElementById("status").textContent : "" })`)
-      .catch(() => ({ frames: 0, running: false, stopped: "" }));
+    // A page whose program holds its thread does not answer; it is asked again until the time is up.
+    let last = { frames: 0, running: false, stopped: "" };
+    const state = async () => {
+      const asked = browser.evaluate(`({ frames: (window.Module && Module.vantorFramesShown) || 0,
+        exit: (document.body && document.body.dataset.exitCode) || null, running: !!(window.Module && Module.calledRun),
+        startScreen: !!(window.Module && Module.vantorStartScreen === "waiting"),
+        stopped: document.getElementById("status") ? document.getElementById("status").textContent : "" })`)
+        .catch(() => last);
+      last = await Promise.race([asked, sleep(Math.max(until - Date.now(), 0) + 100).then(() => last)]);
+      return last;
+    };
     let clicked = !options.click;
     for (;;) {
       const now = await state();
       frames = now.frames;
-      exitCode = now.exit;
+      exitCode = now.exit === null ? undefined : now.exit;
       if (exitCode !== undefined) break;
       if (now.stopped.startsWith("Stopped: ")) { problems.push(`the program ${now.stopped.toLowerCase()}`); break; }
-      if (!clicked && now.running) {
-        const box = await browser.evaluate(`(() => { const r = document.getElementById("canvas").getBoundingClientRect();
-          return { x: r.left + r.width / 2, y: r.top + r.height / 2 }; })()`);
-        await browser.mouse("mouseMoved", box.x, box.y);
-        await browser.mouse("mousePressed", box.x, box.y, "left", 1);
-        await browser.mouse("mouseReleased", box.x, box.y, "left", 0);
+      // The library's start screen waits for a gesture, which it keeps from the game: it is
+      // clicked as a player starts the page.
+      if ((!clicked && now.running) || now.startScreen) {
+        const box = await within(browser.evaluate(`(() => { const r = document.getElementById("canvas").getBoundingClientRect();
+          return { x: r.left + r.width / 2, y: r.top + r.height / 2 }; })()`), 5000, null);
+        if (box) {
+          await browser.mouse("mouseMoved", box.x, box.y);
+          await browser.mouse("mousePressed", box.x, box.y, "left", 1);
+          await browser.mouse("mouseReleased", box.x, box.y, "left", 0);
+        }
         clicked = true;
       }
       if (options.frames > 0 && frames >= options.frames) break;
@@ -177,24 +192,26 @@ async function main() {
       await sleep(20);
     }
 
-    const box = await browser.evaluate(`(() => { const c = document.getElementById("canvas");
+    const box = await within(browser.evaluate(`(() => { const c = document.getElementById("canvas");
       if (!c) return null; const r = c.getBoundingClientRect();
-      return r.width > 0 && r.height > 0 ? { x: r.left, y: r.top, width: r.width, height: r.height } : null; })()`)
-      .catch(() => null);
-    if (box) writeFileSync(join(options.out, `${name}.png`), await browser.screenshot(box));
-    else problems.push("the page has no canvas to take a picture of");
+      return r.width > 0 && r.height > 0 ? { x: r.left, y: r.top, width: r.width, height: r.height } : null; })()`),
+      10000, undefined);
+    const picture = box ? await within(browser.screenshot(box), 10000, null) : null;
+    if (picture) writeFileSync(join(options.out, `${name}.png`), picture);
+    else if (box === null) problems.push("the page has no canvas to take a picture of");
+    else problems.push("the page did not answer when its picture was taken");
 
     // Still running: the page is closed as a player closes it, and the program is given a moment
     // to end (a game that goes on after its window's close is not at fault).
     if (exitCode === undefined && problems.length === 0 && browser.errors.length === 0) {
-      await browser.evaluate("window.dispatchEvent(new Event('beforeunload')), true").catch(() => undefined);
-      exitCode = await browser.waitFor("document.body.dataset.exitCode", 5000).catch(() => undefined);
+      await within(browser.evaluate("window.dispatchEvent(new Event('beforeunload')), true"), 5000, undefined);
+      exitCode = await within(browser.waitFor("document.body.dataset.exitCode", 5000), 6000, undefined);
       frames = (await state()).frames;
     }
     if (exitCode !== undefined && exitCode !== "0") problems.push(`the program ended with exit code ${exitCode}`);
 
-    const read = (path) => browser.evaluate(`(() => { try { return Array.from(Module.FS.readFile(${JSON.stringify(path)})); }
-      catch (e) { return null; } })()`).catch(() => null);
+    const read = (path) => within(browser.evaluate(`(() => {
+      try { return Array.from(Module.FS.readFile(${JSON.stringify(path)})); } catch (e) { return null; } })()`), 10000, null);
     const debug = await read("/debug.txt");
     if (debug) writeFileSync(join(options.out, `${name}.debug.txt`), Buffer.from(debug));
     for (const path of options.fetch) {
@@ -202,7 +219,7 @@ async function main() {
       if (bytes) writeFileSync(join(options.out, basename(path)), Buffer.from(bytes));
       else problems.push(`the page's file system has no ${path}`);
     }
-    const lines = await browser.lines().catch(() => []);
+    const lines = await within(browser.lines(), 10000, []);
     for (const line of lines) process.stdout.write(line + "\n");
   } catch (error) {
     problems.push(error.message);
