@@ -5,6 +5,7 @@
 
 #include "platform/pixels/frame_hash.h"
 #include "platform/pixels/frame_scale.h"
+#include "tests/platform/pixels/hash_model.h"
 
 #include <functional>
 #include <string>
@@ -70,33 +71,6 @@ TEST_P(ExpandKernelTest, AgreesWithTheTableForEveryPixelAndRowLength) {
   }
 }
 
-// The fold's sums for `rows` rows of `count` pixels, written out from the rule in frame_hash.h:
-// blocks of 16 pixels; a row's last block of r < 16 pixels is its last 16 pixels with the first
-// 16 - r set to 0; a row of fewer than 16 pixels is padded with zeros after them.
-HashSums ModelSums(const std::vector<const std::uint16_t*>& rows, int count) {
-  HashSums sums;
-  for (const std::uint16_t* p : rows) {
-    for (int start = 0; start < count; start += 16) {
-      std::uint16_t block[16] = {};
-      for (int j = 0; j < 16; ++j) {
-        if (count < 16) {
-          block[j] = j < count ? p[j] : 0;
-        } else if (start + 16 <= count) {
-          block[j] = p[start + j];
-        } else {
-          block[j] = j >= 16 - (count - start) ? p[count - 16 + j] : 0;
-        }
-      }
-      for (int j = 0; j < 16; ++j) {
-        sums.sum[j] = static_cast<std::uint16_t>(sums.sum[j] + block[j]);
-        sums.sumOfSums[j] = static_cast<std::uint16_t>(sums.sumOfSums[j] + sums.sum[j]);
-      }
-    }
-    sums.pixels += static_cast<std::uint64_t>(count);
-  }
-  return sums;
-}
-
 // The hash a present leaves: the pixels expanded as without it, and the sums of the fold's rule
 // from every routine, every row length (full blocks, the vector tails, the table's tail) and from
 // HashRow.
@@ -122,11 +96,12 @@ TEST_P(ExpandKernelTest, HashesAsTheTableDoesWhileExpandingTheSame) {
     HashRow(pixels.data() + 5, hashOnly, length);
 
     EXPECT_EQ(out, expected) << kernel << ", length " << length;
-    EXPECT_EQ(hashed.pixels, static_cast<std::uint64_t>(2 * length));
-    EXPECT_EQ(HashValue(hashed), HashValue(byTable.sums)) << kernel << ", length " << length;
-    EXPECT_EQ(HashValue(hashOnly), HashValue(byTable.sums)) << kernel << " HashRow, length " << length;
-    EXPECT_EQ(frame.Finish(), HashValue(byTable.sums)) << "nothing is left to fold";
-    const HashSums model = ModelSums({pixels.data() + 1, pixels.data() + 5}, length);
+    const HashSums model = vantor::test::ModelSums(pixels.data() + 1, 8, length, 2);
+    EXPECT_EQ(hashed.pixels, model.pixels);
+    EXPECT_EQ(hashed.rows, model.rows);
+    EXPECT_EQ(HashValue(byTable.sums), HashValue(model)) << "table, length " << length;
+    EXPECT_EQ(HashValue(hashOnly), HashValue(model)) << kernel << " HashRow, length " << length;
+    EXPECT_EQ(frame.Finish(), HashValue(model)) << "nothing is left to fold";
     for (int k = 0; k < 16; ++k) {
       EXPECT_EQ(hashed.sum[k], model.sum[k]) << kernel << ", length " << length << ", lane " << k;
       EXPECT_EQ(hashed.sumOfSums[k], model.sumOfSums[k]) << kernel << ", length " << length << ", lane " << k;
