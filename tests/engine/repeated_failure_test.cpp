@@ -206,16 +206,22 @@ INSTANTIATE_TEST_SUITE_P(Calls, RepeatedCallTest, ::testing::ValuesIn(kRepeatCas
   return name + kScriptNames[static_cast<int>(param.param.script)];
 });
 
-// A lock that fails, works, and fails again is two runs of failures: each is reported.
-TEST_F(RepeatedFailureTest, ALockThatWorksBetweenFailuresIsReportedAgain) {
+// A lock that fails, works, and fails again is two runs of failures: each is reported. The
+// back buffer's lock, and the lock of a sound buffer filled every frame.
+class LockBetweenFailuresTest : public RepeatedFailureTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LockBetweenFailuresTest, ALockThatWorksBetweenFailuresIsReportedAgain) {
+  const std::string call = GetParam();
+  SoundX sound;
   int frame = 0;
   vantor::test::SetGame([] { Vantor.Initialize(0, 160, 120); },
                         [&] {
                           ++frame;
-                          if (frame == 2 || frame == 4) vantor::sim::FailCall("IDirectDrawSurface::Lock",
-                                                                             static_cast<std::int32_t>(0x80004005u), 1);
+                          if (frame == 2 || frame == 4) vantor::sim::FailCall(call, kFailed, 1);
                           Vantor.LockBackBuffer();
                           Vantor.UnlockBackBuffer();
+                          sound.LoadWav("beep.wav");
+                          Vantor.PlaySound(sound, false);
                           Vantor.ViewUpdate();
                           if (frame == 5) Vantor.Quit();
                         });
@@ -225,6 +231,12 @@ TEST_F(RepeatedFailureTest, ALockThatWorksBetweenFailuresIsReportedAgain) {
   for (const auto& box : vantor::sim::MessageBoxes()) reports += box.text.starts_with("Unable to start Vantor.");
   EXPECT_EQ(reports, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Locks, LockBetweenFailuresTest,
+                         ::testing::Values("IDirectDrawSurface::Lock", "IDirectSoundBuffer::Lock"),
+                         [](const auto& param) { return std::string(param.param).find("Sound") != std::string::npos
+                                                            ? std::string("SoundBuffer")
+                                                            : std::string("BackBuffer"); });
 
 // Windowed losses: two that a working restore mends (a box each, as for any single loss), then
 // one that the restore cannot mend for three frames (a box, then one log line), mended in the
