@@ -11,7 +11,7 @@
 //
 // The rules (world.cpp) run in steps of a sixtieth of a second in integer arithmetic; the game
 // takes as many steps a frame as the clock says have passed, and the frames are paced to 60 a
-// second. Drawing (drawing.cpp), sound (sounds.cpp) and input (controls.cpp) have files of
+// second (in the browser, to the display's frames). Drawing (drawing.cpp), sound (sounds.cpp) and input (controls.cpp) have files of
 // their own. The sprites and sounds in assets/ are made by tools/make_asteroids_assets.cpp.
 //
 // It says on standard output when a game starts and ends. ASTEROIDS_SCRIPT=1 plays by itself,
@@ -148,7 +148,11 @@ void initialize() {
   scripted = std::getenv("ASTEROIDS_SCRIPT") != nullptr;
 #endif
   Vantor.Initialize(0, kWidth, kHeight);
+#ifndef __EMSCRIPTEN__
+  // In the browser the page's frames come at the display's rate already, and the steps follow
+  // the clock either way.
   if (!scripted) Vantor.SetFrameRate(60);
+#endif
   Vantor.SetScreenshotKey(VK_F12);
   const std::string folder = FindAssets();
   if (!LoadPictures(folder)) std::fprintf(stderr, "asteroids: some pictures are missing; looked in \"%s\"\n", folder.c_str());

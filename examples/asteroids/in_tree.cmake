@@ -12,6 +12,13 @@ vantor_warnings(asteroids)
 
 if(EMSCRIPTEN)
   vantor_web_page(asteroids TITLE "Asteroids" ASSETS ${asteroids_assets})
+  # The same game built to play its script, for the page test (tests/web): a page has no
+  # environment to ask for it.
+  add_executable(asteroids_scripted ${asteroids_sources})
+  target_link_libraries(asteroids_scripted PRIVATE Vantor::vantor)
+  target_compile_definitions(asteroids_scripted PRIVATE ASTEROIDS_SCRIPTED=1)
+  vantor_warnings(asteroids_scripted)
+  vantor_web_page(asteroids_scripted TITLE "Asteroids, playing itself" ASSETS ${asteroids_assets})
   return()
 endif()
 
