@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/rgba_tiff.h"  // the asset tools' little-endian writers
+
 namespace {
 
 struct Rgba {
@@ -26,15 +28,8 @@ using Painter = std::function<Rgba(double x, double y)>;
 
 std::uint8_t Byte(double v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
 
-void PutLittle16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  out.push_back(static_cast<std::uint8_t>(v & 0xFF));
-  out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-}
-
-void PutLittle32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  PutLittle16(out, v & 0xFFFF);
-  PutLittle16(out, v >> 16);
-}
+using vantor::tools::PutLittle16;
+using vantor::tools::PutLittle32;
 
 // The image `paint` gives, as an 8-bit RGBA PNG. Fully transparent pixels are black, so that the
 // colour planes alone also read right.

@@ -46,10 +46,12 @@ bool scripted = false;
 int frame = 0;
 int stepsTaken = 0;
 
-// Where the sprites and sounds are: beside the program in assets/ when it was built so, else
-// where this tree keeps them, else in the working folder (where a page's packed files are).
+// Where the sprites and sounds are: in assets/ beside the program or beside it, where a build
+// against the installed package copies them; else where this tree keeps them; else in the working
+// folder, in assets/ or not (where a page's packed files are).
 std::string FindAssets() {
-  std::string candidates[] = {WinDX::GetProgramFolder() + "assets/",
+  const std::string program = WinDX::GetProgramFolder();
+  std::string candidates[] = {program + "assets/", program,
 #ifdef ASTEROIDS_ASSETS
                               std::string(ASTEROIDS_ASSETS) + "/",
 #endif

@@ -23,7 +23,9 @@ if(EMSCRIPTEN)
 endif()
 
 # The tool writes its PNGs through libspng, which only the desktop build has.
-add_executable(make_asteroids_assets "${PROJECT_SOURCE_DIR}/tools/make_asteroids_assets.cpp")
+add_executable(make_asteroids_assets "${PROJECT_SOURCE_DIR}/tools/make_asteroids_assets.cpp"
+  "${PROJECT_SOURCE_DIR}/tools/rgba_tiff.cpp")
+target_include_directories(make_asteroids_assets PRIVATE "${PROJECT_SOURCE_DIR}")
 target_link_libraries(make_asteroids_assets PRIVATE PkgConfig::SPNG)
 vantor_warnings(make_asteroids_assets)
 
