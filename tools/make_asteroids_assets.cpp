@@ -1,6 +1,7 @@
 // Makes the sprites and sounds of the asteroids game (examples/asteroids/assets): PNG images in
-// 8-bit RGBA written through libspng, 8-bit mono WAV sounds, and a WAV loop for its music stream. Everything comes from integers, fixed formulas and a seeded generator, so running the
-// tool again gives the same bytes.
+// 8-bit RGBA written through libspng, 8-bit mono WAV sounds, and a WAV loop for its music stream.
+// Everything comes from integers, fixed formulas and a seeded generator, so running the tool again
+// gives the same bytes.
 //
 //   make_asteroids_assets OUTPUT_DIR
 #include <spng.h>

@@ -11,14 +11,14 @@
 //
 // The rules (world.cpp) run in steps of a sixtieth of a second in integer arithmetic; the game
 // takes as many steps a frame as the clock says have passed, and the frames are paced to 60 a
-// second (in the browser, to the display's frames). Drawing (drawing.cpp), sound (sounds.cpp) and input (controls.cpp) have files of
-// their own. The sprites and sounds in assets/ are made by tools/make_asteroids_assets.cpp.
+// second (in the browser, to the display's frames). Drawing (drawing.cpp), sound (sounds.cpp)
+// and input (controls.cpp) have files of their own. The sprites and sounds in assets/ are made by tools/make_asteroids_assets.cpp.
 //
 // It says on standard output when a game starts and ends. ASTEROIDS_SCRIPT=1 plays by itself,
 // for tests: one step a frame, unpaced, with keys posted to the window by a script
-// (controls.cpp). It also says every rock shot and ship lost, prints a hash of the frame every
-// 100 frames, saves a screenshot at frame 200, and on Escape prints what happened and the hash
-// of the pixels the window shows. Built with ASTEROIDS_SCRIPTED defined it always plays so (the
+// (controls.cpp). It also says every rock shot and ship lost, prints a hash of the frame on the
+// title screen and every 100 frames, saves a screenshot at frame 200, and on Escape prints what
+// happened and the hash of the pixels the window shows. Built with ASTEROIDS_SCRIPTED defined it always plays so (the
 // browser has no environment to ask).
 #include <vantor.h>
 
@@ -39,7 +39,8 @@ namespace {
 using namespace asteroids;
 
 constexpr std::uint32_t kSeed = 0xA57E5u;
-constexpr int kScreenshotFrame = 200, kHashEvery = 100, kMostStepsAFrame = 4;
+// The title screen's frame is hashed as well as every hundredth.
+constexpr int kScreenshotFrame = 200, kTitleFrame = 5, kHashEvery = 100, kMostStepsAFrame = 4;
 
 World world(kSeed);
 bool scripted = false;
@@ -125,7 +126,8 @@ void SayEvents(const std::vector<Event>& events) {
     } else if (event.kind == EventKind::Ended) {
       std::printf("asteroids: game over, score %d\n", world.GetScore());
     } else if (scripted && event.kind == EventKind::RockBroken) {
-      std::printf("asteroids: step %d rock of size %d shot, score %d\n", world.GetSteps(), event.size, world.GetScore());
+      std::printf("asteroids: step %d rock of size %d shot, score %d\n", world.GetSteps(), event.size,
+                  world.GetScore());
     } else if (scripted && event.kind == EventKind::ShipLost) {
       std::printf("asteroids: step %d ship lost, lives %d\n", world.GetSteps(), world.GetLives());
     }
@@ -157,7 +159,9 @@ void initialize() {
 #endif
   Vantor.SetScreenshotKey(VK_F12);
   const std::string folder = FindAssets();
-  if (!LoadPictures(folder)) std::fprintf(stderr, "asteroids: some pictures are missing; looked in \"%s\"\n", folder.c_str());
+  if (!LoadPictures(folder)) {
+    std::fprintf(stderr, "asteroids: some pictures are missing; looked in \"%s\"\n", folder.c_str());
+  }
   LoadSounds(folder);
 }
 
@@ -176,7 +180,7 @@ void run() {
 
   if (!Vantor.LockBackBuffer()) return;
   DrawWorld(world);
-  if (scripted && frame % kHashEvery == 0) {
+  if (scripted && (frame % kHashEvery == 0 || frame == kTitleFrame)) {
     std::printf("asteroids: frame %d hash %08x\n", frame, FrameHash());
     std::fflush(stdout);
   }

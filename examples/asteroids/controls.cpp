@@ -116,7 +116,8 @@ void PlayScript(const World& world, int frame, int screenshotFrame) {
   Hold(VK_CONTROL, hunting && aim.aligned && aim.distance < 300);
   // Slowly, so that it flies into the rock instead of past it.
   const Body& ship = world.GetShip().body;
-  const bool slow = static_cast<std::int64_t>(ship.vx) * ship.vx + static_cast<std::int64_t>(ship.vy) * ship.vy < kSlow * kSlow;
+  const std::int64_t vx = ship.vx, vy = ship.vy;
+  const bool slow = vx * vx + vy * vy < kSlow * kSlow;
   Hold(VK_UP, !hunting && aim.roughly && slow);
   Hold(VK_ESCAPE, (overSince >= 0 && frame > overSince + kEscapeAfter) || frame > kGiveUpAt);
 }

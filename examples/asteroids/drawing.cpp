@@ -176,7 +176,11 @@ bool LoadPictures(const std::string& folder) {
   }
   // The same sky every run.
   Random random(0x5EED5u);
-  for (Star& s : stars) s = Star{random.Between(0, kWidth - 1), random.Between(30, kHeight - 1), random.Between(60, 200)};
+  for (Star& s : stars) {
+    s.x = random.Between(0, kWidth - 1);
+    s.y = random.Between(30, kHeight - 1);
+    s.brightness = random.Between(60, 200);
+  }
   return ok;
 }
 

@@ -94,7 +94,10 @@ World::World(std::uint32_t seed) : seed_(seed), random_(seed) {
   // The title screen has rocks drifting behind it.
   ship_.body.x = kFieldWidth / 2;
   ship_.body.y = kFieldHeight / 2;
-  for (int i = 0; i < 5; ++i) AddRock(3 - i % 3, random_.Between(0, kFieldWidth - 1), random_.Between(0, kFieldHeight - 1));
+  for (int i = 0; i < 5; ++i) {
+    const std::int32_t x = random_.Between(0, kFieldWidth - 1);
+    AddRock(3 - i % 3, x, random_.Between(0, kFieldHeight - 1));
+  }
 }
 
 std::vector<Event> World::TakeEvents() {

@@ -5,10 +5,11 @@
 #     reached the end screen;
 #   - every rock shot added its size's points (large 20, medium 50, small 100) to the score, and
 #     the final score is their sum;
-#   - frames 100 and 200 and the last frame shown hash to the values written below (a change in
-#     what the game or the library draws changes them: make them again with the game's own output);
-#   - the screenshot F12 saved on frame 200 is the frame: 640 x 480, the ship's orange stripe at
-#     the middle, where it waits while it hunts, and the blended bar of the score at the top.
+#   - frames 5 (the title screen), 100 and 200 and the last frame shown hash to the values
+#     written below (a change in what the game or the library draws changes them: take the new
+#     ones from the game's own output);
+#   - the screenshot F12 saved just after frame 200 is 640 x 480, with the ship's orange stripe
+#     in the middle, where it waits while it hunts, and the blended bar of the score at the top.
 #   script_check.sh ASTEROIDS_EXE OUT_DIR
 set -euo pipefail
 exe="$1"
@@ -46,7 +47,7 @@ awk '
 grep -Eq '^asteroids: [0-9]+ frames, [0-9]+ steps, score [1-9][0-9]*, lives 0, wave 1, rocks shot [0-9]+, ships lost 3, screens title>play>over$' asteroids.out ||
   fail "the closing line does not say lives 0, ships lost 3, screens title>play>over"
 
-for expected in 'frame 100 hash b17f915d' 'frame 200 hash cf0fc61a' 'shown 640x480 5d792cd7'; do
+for expected in 'frame 5 hash d8936b2c' 'frame 100 hash b17f915d' 'frame 200 hash cf0fc61a' 'shown 640x480 5d792cd7'; do
   grep -qx "asteroids: $expected" asteroids.out || fail "no line \"asteroids: $expected\": the frames drawn differ"
 done
 
