@@ -93,13 +93,16 @@ done
 
 # The games, one a line: NAME, then FRAMES (run in the page until that many frames were shown,
 # then closed; 0: until the game ends), then the game's files, each copied into the game's folder:
-# SOURCE=PLACE (a repo file or folder, PLACE under the game's folder; sources are the .cpp files
-# at the top), then optional NAME=VALUE settings for the program's environment (env:NAME=VALUE).
+# SOURCE=PLACE (a repo file or folder, PLACE under the game's folder; `folder/.=.` copies a
+# folder's contents; sources are the .cpp files at the top, built with the five lines above unless
+# the folder brings a CMakeLists.txt of its own), then optional settings for the program's
+# environment (env:NAME=VALUE).
 # The guide's programs are added from the guide below.
 games_table=$(cat <<'EOF'
 hello       0   tests/install/hello/hello.cpp=hello.cpp
 assets_game 0   tests/install/assets_game/assets_game.cpp=assets_game.cpp  demo/circle.tif=assets/circle.tif  demo/circle.tif=assets/images/circle.tif
 paddle      150 examples/paddle/paddle.cpp=paddle.cpp  examples/paddle/assets=assets/assets  examples/paddle/music=assets/music  env:PADDLE_SCRIPT=1
+asteroids   300 examples/asteroids/.=.  env:ASTEROIDS_SCRIPT=1
 EOF
 )
 
@@ -190,9 +193,12 @@ while read -r name frames fields; do
   wanted "$name" || continue
   # shellcheck disable=SC2086
   prepare_game "$name" $fields
-  sources="$(cd "$work/games/$name" && ls -- *.cpp | tr '\n' ' ')"
-  # shellcheck disable=SC2086
-  five_lines "$name" $sources > "$work/games/$name/CMakeLists.txt"
+  # A game folder with a CMakeLists.txt of its own is built with it; the others get the five lines.
+  if [ ! -f "$work/games/$name/CMakeLists.txt" ]; then
+    sources="$(cd "$work/games/$name" && ls -- *.cpp | tr '\n' ' ')"
+    # shellcheck disable=SC2086
+    five_lines "$name" $sources > "$work/games/$name/CMakeLists.txt"
+  fi
   if build_both "$work/games/$name"; then
     compare "$name" "$frames" "$work/games/$name/build-desktop" "$work/games/$name/build-web"
   fi
