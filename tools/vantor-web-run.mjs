@@ -159,7 +159,7 @@ async function main() {
         startScreen: !!(window.Module && Module.vantorStartScreen === "waiting"),
         stopped: document.getElementById("status") ? document.getElementById("status").textContent : "" })`)
         .catch(() => last);
-      last = await Promise.race([asked, sleep(Math.max(until - Date.now(), 0) + 100).then(() => last)]);
+      last = await within(asked, Math.min(Math.max(until - Date.now(), 0) + 100, 2000), last);
       return last;
     };
     let clicked = !options.click;
@@ -240,4 +240,6 @@ async function main() {
   return 0;
 }
 
-process.exitCode = await main();
+// The waits raced against a page that might not answer are still pending: end at once (standard
+// output and error are written synchronously to files and pipes).
+process.exit(await main());

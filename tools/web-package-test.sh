@@ -120,6 +120,12 @@ prepare_game() {  # prepare_game NAME FIELD...: the game's folder from its table
   done
 }
 
+# The files of this machine the guide's programs open by their full names, a program and a file a line.
+guide_files=$(cat <<'EOF'
+fonts  /usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf
+EOF
+)
+
 # A guide program: its main.cpp, what its preparation makes as the game's assets, and its frames.
 guide_games=()
 bash "$repo/tools/guide-test.sh" --extract "$work/guide"
@@ -134,6 +140,12 @@ for recipe in "$work/guide"/*/; do
   dir="$work/games/$name"
   mkdir -p "$dir/assets"
   cp "$recipe/main.cpp" "$dir/main.cpp"
+  # A file a program opens by its place on this machine's disk is packed at the same place in
+  # the page (assets/usr/... lies at /usr/... there); the desktop opens it where it is.
+  for file in $(awk -v n="$name" '$1 == n { print $2 }' <<<"$guide_files"); do
+    mkdir -p "$dir/assets$(dirname "$file")"
+    cp "$file" "$dir/assets$file"
+  done
   if [ -f "$recipe/prepare.sh" ]; then
     (cd "$dir/assets" && bash -euo pipefail "$recipe/prepare.sh") >"$dir/prepare.log" 2>&1 ||
       { cat "$dir/prepare.log" >&2; fail "$name: its preparation failed"; continue; }
