@@ -463,6 +463,12 @@ class WinDX {
   /// accepted, returns false, and SetFrameRate is how to pace. The wish is kept and applied
   /// again when Initialize has set up the display.
   bool SetVSync(bool on);
+  /// In the browser, whether the page shows the library's start screen over the canvas before
+  /// the game's first frame: on by default, because a page may play sound, and go full screen,
+  /// only after the player's first click or key press. That gesture, on the start screen, starts
+  /// the sound, makes a game that set a display mode full screen, and is not passed to the game.
+  /// Call it before or in initialize (later it changes nothing). On the desktop it does nothing.
+  void SetStartScreen(bool on);
   /// Seconds since Initialize was called, on a monotonic clock; 0 before it.
   double GetTime();
   /// Seconds the last whole frame took, from one ViewUpdate to the next (pacing included);

@@ -31,6 +31,8 @@ struct Canvas {
 };
 
 Canvas canvas;
+// What the canvas showed before the start screen covered it.
+std::vector<std::uint32_t> covered;
 
 // clang-format off
 EM_JS(void, PutCanvasPixels, (const void* pixels, int width, int height, int x, int y, int w, int h), {
@@ -139,6 +141,30 @@ void SizeCanvas(int width, int height) {
   emscripten_set_canvas_element_size("#canvas", width, height);
   Show(0, 0, width, height);
 }
+
+bool CanvasSize(int& width, int& height) {
+  width = canvas.width;
+  height = canvas.height;
+  return !canvas.pixels.empty();
+}
+
+void CoverCanvas(const std::uint16_t* pixels, int width, int height) {
+  if (width != canvas.width || height != canvas.height || canvas.pixels.empty()) return;
+  covered = canvas.pixels;
+  ExpandRectRgba(vantor::PixelLayout::k565, pixels, width * 2, canvas.pixels.data(), width * 4, width, height, nullptr);
+  Show(0, 0, width, height);
+}
+
+void UncoverCanvas() {
+  if (covered.size() != canvas.pixels.size()) return;
+  canvas.pixels.swap(covered);
+  covered.clear();
+  Show(0, 0, canvas.width, canvas.height);
+}
+
+bool GameAskedFullScreen() { return canvas.fullscreen; }
+
+const char* ShowPath() { return "a 2D canvas (putImageData)"; }
 
 const DisplayOps* DisplayOperations() {
   static const DisplayOps ops{

@@ -5,6 +5,7 @@
 // per service, are assembled into the table in web_driver.cpp.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/driver/driver.h"
 #include "platform/types/pad_messages.h"
@@ -22,10 +23,36 @@ const SoundOps* SoundOperations();
 HWND MainWindow();
 // Sizes the canvas to show `width` × `height` pixels (web_display.cpp).
 void SizeCanvas(int width, int height);
+// The canvas' size; false before a window has given it one.
+bool CanvasSize(int& width, int& height);
+// Shows `pixels` (5-6-5, the canvas' size) on the canvas in place of what it shows, until
+// UncoverCanvas puts that back.
+void CoverCanvas(const std::uint16_t* pixels, int width, int height);
+void UncoverCanvas();
+// Whether the game set a display mode: it wants the whole screen.
+bool GameAskedFullScreen();
+// How frames reach the page, for the debug log.
+const char* ShowPath();
 // Starts listening to the page's keyboard, mouse, focus and closing (web_events.cpp).
 void ListenToPage();
 // Resumes the sound output on the first user gesture, as browsers require (web_audio.cpp).
 void ResumeSoundOnGesture();
+
+// The per-user folders, kept in the browser's IndexedDB across reloads (web_saves.cpp). The first
+// call starts loading them and every call answers whether they are loaded (or could not be);
+// KeepSaves stores what changed since (a few times a second at most), SaveNow at once.
+bool SavesLoaded();
+void KeepSaves();
+void SaveNow();
+// Where the per-user folders are kept, for the debug log.
+std::string SavesPlace();
+
+// The start screen (web_start_screen.cpp): whether it is wanted, and whether it is shown now and
+// waits for the player (the first call after the game's start shows it).
+void SetStartScreen(bool on);
+bool StartScreenWaits();
+// A gesture on the page: true when the start screen took it (the game must not see it).
+bool StartScreenTakesGesture();
 
 // The virtual-key code of a key by its DOM `code` (its position) and `key` (what it types), or
 // 0 (web_keys.cpp). Letters follow the layout; every other key goes by its US position.

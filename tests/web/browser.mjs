@@ -125,8 +125,15 @@ export class Browser {
     return new Promise((done, fail) => this.pending.set(id, { done, fail, method }));
   }
 
-  // Opens a new tab on `url` and waits for its load event.
-  async open(url) {
+  // Opens a new tab on `url` and waits for its load event. The library's start screen is turned
+  // off (by the page's address) unless `startScreen` is set: a test of something else has no
+  // gesture to wait for.
+  async open(url, { startScreen = false } = {}) {
+    if (!startScreen) {
+      const address = new URL(url);
+      address.searchParams.set("VANTOR_START_SCREEN", "off");
+      url = address.href;
+    }
     const { targetId } = await this.send("Target.createTarget", { url: "about:blank" }, null);
     const { sessionId } = await this.send("Target.attachToTarget", { targetId, flatten: true }, null);
     this.session = sessionId;

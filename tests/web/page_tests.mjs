@@ -89,7 +89,8 @@ async function compareFrame(browser, page, reference) {
   const line = await browser.waitForLine(/^frame-hash /, 30000);
   check(line === desktop, "the browser's frame hash equals the desktop's", `browser "${line}", desktop "${desktop}"`);
   // Everything the game printed up to its hash (its start-up status among it) is the desktop's too.
-  const printed = await browser.lines();
+  // The page's own start-up line (how it shows frames and keeps saves) is the browser's alone.
+  const printed = (await browser.lines()).filter((l) => !l.startsWith("log:   WindowsDX: The page shows frames through "));
   const before = printed.slice(0, printed.indexOf(line)).join(" | ");
   const desktopBefore = reference.slice(0, reference.indexOf(desktop)).join(" | ");
   check(before === desktopBefore, "the game printed the same before its hash", `browser "${before}", desktop "${desktopBefore}"`);
