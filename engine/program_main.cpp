@@ -24,11 +24,13 @@
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
 #include "base/clock_internal.h"
 #include "engine/frame_internal.h"
+#include "engine/windx.h"
 
 namespace {
 
@@ -40,8 +42,15 @@ std::int64_t waitUntil = 0;
 std::int64_t lastCall = 0;
 std::int64_t displayInterval = 16'666'667;
 
+// The deadline the running frame was let run against (0: none).
+std::int64_t lastDeadline = 0;
+
 void WaitForDisplayFrames(std::int64_t nanoseconds) {
   waitUntil = vantor::detail::SystemClockNanoseconds() + nanoseconds;
+  // A frame let run a little before its deadline ends as early, and the schedule holds a wait to
+  // one period: its own deadline is still one period after the last.
+  const std::int64_t period = vantor::detail::FramePeriodNanoseconds(Vantor);
+  if (lastDeadline != 0 && period > 0) waitUntil = std::max(waitUntil, lastDeadline + period);
 }
 
 void MeasureDisplay(std::int64_t now) {
@@ -58,6 +67,7 @@ void BrowserFrame() {
   if (!driver.stepReady(true)) return;
   // The frame runs at this displayed frame unless the next one lies closer to its deadline.
   if (waitUntil - now > displayInterval / 2) return;
+  lastDeadline = waitUntil;
   waitUntil = 0;
   if (vantor::detail::RunLoopPass(loopMessage)) return;
   emscripten_cancel_main_loop();

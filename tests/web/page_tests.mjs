@@ -21,6 +21,10 @@
 //           once a key has started the sound, and the first frames the worklet received hash to
 //           what the desktop's mixer makes of the same scene at the page's rate
 //
+//   pacing  SetFrameRate in the page keeps 20, 45 and 60 frames a second (the display's own) by
+//           the display's frames, and the page answers within 50 ms throughout; the guide's
+//           steady-frames program runs its 30 frames in half a second and shows what it says
+//
 //   png     every PNG file of the PNG tests (the fuzz target's inputs, the files the loading test
 //           makes with ImageMagick, a copy with a wrong CRC) loads in the page to the desktop's
 //           pixels and alpha, or is refused as on the desktop, and a PNG screenshot is written and
@@ -325,9 +329,72 @@ async function png(browser, base) {
           `${lines.length} lines in the browser, ${desktop.length} on the desktop`);
 }
 
-const tests = { circle, script, fullscreen, focus, report, close, expand, blit, showcase, stream, text, png };
+// Measures how late the page answers while its program runs its frames: a 10 ms timer, started
+// again each time it fires, from the first frame shown until the program ends (loading the
+// program before it is the browser's own work); `window.vantorAnswer.worst` is the longest it came
+// late (ms), which is how long the page could not answer anything, and `.when` the frame then.
+const kAnswerProbe = `(() => {
+  const probe = { worst: 0, fired: 0, when: 0, last: performance.now() };
+  window.vantorAnswer = probe;
+  const tick = () => {
+    const now = performance.now();
+    const shown = (window.Module && Module.vantorFramesShown) || 0;
+    if (shown > 1 && now - probe.last - 10 > probe.worst) {
+      probe.worst = now - probe.last - 10;
+      probe.when = shown;
+    }
+    probe.last = now;
+    if (shown > 1) probe.fired += 1;
+    if (document.body.dataset.exitCode === undefined) setTimeout(tick, 10);
+  };
+  setTimeout(tick, 10);
+  return true;
+})()`;
+
+async function pacing(browser, base) {
+  await browser.open(`${base}/tests/web/pacing_check.html`);
+  await browser.evaluate(kAnswerProbe);
+  const code = await browser.waitFor("document.body.dataset.exitCode", 30000).catch(() => undefined);
+  check(code === "0", "the pacing check ends by itself with exit code 0", `exit code ${code}`);
+  const lines = (await browser.lines()).filter((l) => l.startsWith("pacing "));
+  // Below the display's rate (frames skipped), a rate that does not divide it, and the display's.
+  for (const [rate, frames] of [[20, 32], [45, 47], [60, 62]]) {
+    const line = lines.find((l) => l.startsWith(`pacing ${rate} frames ${frames} `)) || "";
+    const seconds = Number((/ seconds ([0-9.]+)$/.exec(line) || [])[1]);
+    const expected = (frames - 2) / rate;
+    check(Math.abs(seconds - expected) <= 0.03 * expected + 0.017, `${rate} frames a second keep their rate in the page`,
+          `${line || "no line"}; expected ${expected.toFixed(3)} s`);
+  }
+  const probe = await browser.evaluate("({ ...window.vantorAnswer })");
+  check(probe.fired > 200 && probe.worst <= 50, "the page answers within 50 ms while the frames are paced",
+        `${probe.fired} timers, the latest ${probe.worst.toFixed(1)} ms late, at frame ${probe.when}`);
+
+  // The guide's program, as its reader builds it: 30 frames at 60 a second, then its screenshot.
+  await browser.open(`${base}/tests/web/steady_frames.html`);
+  await browser.evaluate(kAnswerProbe);
+  const end = await browser.waitFor("document.body.dataset.exitCode", 30000).catch(() => undefined);
+  check(end === "0", "the guide's steady-frames program ends by itself with exit code 0", `exit code ${end}`);
+  const said = (await browser.lines()).find((l) => l.startsWith("30 frames in ")) || "";
+  const [, took, moved] = /^30 frames in ([0-9.]+) s; the disc moved ([0-9]+) pixels$/.exec(said) || [];
+  check(Number(took) >= 0.48 && Number(took) <= 0.6, "its 30 frames take half a second, at 60 a second", said);
+  check(Number(moved) >= 40 && Number(moved) <= 240, "its disc moves by the frame time", said);
+  const guideProbe = await browser.evaluate("({ ...window.vantorAnswer })");
+  check(guideProbe.worst <= 50, "the page answers within 50 ms while it runs",
+        `${guideProbe.fired} timers, the latest ${guideProbe.worst.toFixed(1)} ms late, at frame ${guideProbe.when}`);
+  // What the guide says its last frame shows (the desktop's pixels, each component within 8).
+  const pixels = await browser.evaluate(`(() => {
+    const c = document.getElementById("canvas");
+    const at = (x, y) => Array.from(c.getContext("2d").getImageData(x, y, 1, 1).data.slice(0, 3));
+    return [at(160, 176), at(145, 161), at(36, 76)];
+  })()`);
+  const near = (a, b) => a.every((v, i) => Math.abs(v - b[i]) <= 8);
+  check(near(pixels[0], [247, 125, 0]) && near(pixels[1], [40, 40, 120]) && near(pixels[2], [40, 40, 120]),
+        "its last frame shows the standing disc and its transparent corners as the guide says", JSON.stringify(pixels));
+}
+
+const tests = { circle, script, fullscreen, focus, report, close, expand, blit, showcase, stream, text, png, pacing };
 if (!tests[test] || !root) {
-  console.error("usage: page_tests.mjs circle|script|fullscreen|focus|report|close|expand|blit|showcase|stream|text|png --root BUILD_WEB [--out DIR] [--desktop-reference CMD]");
+  console.error("usage: page_tests.mjs circle|script|fullscreen|focus|report|close|expand|blit|showcase|stream|text|png|pacing --root BUILD_WEB [--out DIR] [--desktop-reference CMD]");
   process.exit(2);
 }
 mkdirSync(out, { recursive: true });
