@@ -153,6 +153,21 @@ export class Browser {
     await loaded;
   }
 
+  // Loads the open tab's page again, as the player's reload does, and waits for its load event.
+  async reload() {
+    const loaded = new Promise((done) => {
+      const listener = (m) => {
+        if (m.method === "Page.loadEventFired" && m.sessionId === this.session) {
+          this.listeners.splice(this.listeners.indexOf(listener), 1);
+          done();
+        }
+      };
+      this.listeners.push(listener);
+    });
+    await this.send("Page.reload", { ignoreCache: true });
+    await loaded;
+  }
+
   // Evaluates an expression in the page (awaiting a promise it gives) and returns its value.
   async evaluate(expression) {
     const { result, exceptionDetails } = await this.send("Runtime.evaluate",

@@ -25,6 +25,10 @@
 //           the display's frames, and the page answers within 50 ms throughout; the guide's
 //           steady-frames program runs its 30 frames in half a second and shows what it says
 //
+//   saves   what the save check writes in its per-user folder (and removes from it) is there
+//           when the page is opened again, whether the page was left while the check ran or
+//           after it ended
+//
 //   png     every PNG file of the PNG tests (the fuzz target's inputs, the files the loading test
 //           makes with ImageMagick, a copy with a wrong CRC) loads in the page to the desktop's
 //           pixels and alpha, or is refused as on the desktop, and a PNG screenshot is written and
@@ -392,9 +396,40 @@ async function pacing(browser, base) {
         "its last frame shows the standing disc and its transparent corners as the guide says", JSON.stringify(pixels));
 }
 
-const tests = { circle, script, fullscreen, focus, report, close, expand, blit, showcase, stream, text, png, pacing };
+async function saves(browser, base) {
+  // Three runs of the save check in one tab, reloaded: the first is reloaded while it runs (its
+  // save stored between frames), the second after it ended (what it wrote in its last frame
+  // stored as it ended).
+  const runs = [
+    { read: "none", other: "absent", ended: "none", wrote: 1, end: "runs" },
+    { read: "1", other: "present", ended: "none", wrote: 2, end: "ended" },
+    { read: "2", other: "absent", ended: "2", wrote: 3, end: "ended" },
+  ];
+  for (const [i, run] of runs.entries()) {
+    if (i === 0) await browser.open(`${base}/tests/web/save_check.html`);
+    else await browser.reload();
+    const wrote = await browser.waitForLine(/^save wrote /, 30000).catch(() => "");
+    const lines = (await browser.lines()).filter((l) => l.startsWith("save "));
+    const expected = [`save read ${run.read}`, `save other ${run.other}`, `save ended ${run.ended}`, `save wrote ${run.wrote}`];
+    check(JSON.stringify(lines) === JSON.stringify(expected), `page ${i + 1}: it reads what the page before it saved`,
+          `${lines.join(" | ") || wrote}; expected ${expected.join(" | ")}`);
+    const state = await browser.evaluate("Module.vantorSaves && Module.vantorSaves.state");
+    check(state === "loaded", `page ${i + 1}: the per-user folder is kept in IndexedDB`, state);
+    if (run.end === "ended") {
+      await browser.key("down", { key: "Escape", code: "Escape", keyCode: 27 });
+      const code = await browser.waitFor("document.body.dataset.exitCode", 5000).catch(() => undefined);
+      check(code === "0", `page ${i + 1}: Escape ends it with exit code 0`, `exit code ${code}`);
+    }
+    // Stored a moment after the change, without any call of the game's.
+    const stored = await browser.waitFor("Module.vantorSaves.settled() && Module.vantorSaves.stores", 5000).catch(() => 0);
+    check(stored >= 1, `page ${i + 1}: its changes are stored ${run.end === "runs" ? "while it runs" : "by its end"}`,
+          `${stored} stores`);
+  }
+}
+
+const tests = { circle, script, fullscreen, focus, report, close, expand, blit, showcase, stream, text, png, pacing, saves };
 if (!tests[test] || !root) {
-  console.error("usage: page_tests.mjs circle|script|fullscreen|focus|report|close|expand|blit|showcase|stream|text|png|pacing --root BUILD_WEB [--out DIR] [--desktop-reference CMD]");
+  console.error("usage: page_tests.mjs circle|script|fullscreen|focus|report|close|expand|blit|showcase|stream|text|png|pacing|saves --root BUILD_WEB [--out DIR] [--desktop-reference CMD]");
   process.exit(2);
 }
 mkdirSync(out, { recursive: true });
