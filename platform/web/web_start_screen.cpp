@@ -64,11 +64,13 @@ void DrawStartScreen(int width, int height, std::vector<std::uint16_t>& pixels) 
   std::int32_t textWidth = 0, textHeight = 0;
   const auto length = static_cast<std::int32_t>(std::strlen(kInvitation));
   MeasureText(kInvitation, length, textWidth, textHeight);
-  const int boxWidth = textWidth + 32, boxHeight = textHeight + 24;
+  // The margin beside the text narrows on a small canvas, so that the frame stays on it.
+  const int margin = std::clamp((width - textWidth) / 2 - 2, 4, 16);
+  const int boxWidth = textWidth + 2 * margin, boxHeight = textHeight + 24;
   const int left = (width - boxWidth) / 2, top = (height - boxHeight) / 2;
   FillBox(picture, left, top, left + boxWidth, top + boxHeight, colour(Rgb(200, 200, 210)));
   FillBox(picture, left + 2, top + 2, left + boxWidth - 2, top + boxHeight - 2, colour(Rgb(48, 48, 64)));
-  RasterizeText(picture, left + 16, top + 12, kInvitation, length, Rgb(255, 255, 255));
+  RasterizeText(picture, left + margin, top + 12, kInvitation, length, Rgb(255, 255, 255));
 }
 
 }  // namespace

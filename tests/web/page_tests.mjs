@@ -29,6 +29,10 @@
 //           when the page is opened again, whether the page was left while the check ran or
 //           after it ended
 //
+//   start   the library's start screen waits after the game's initialize, drawn on the canvas;
+//           a click or a key press starts the game and its sound (and full screen, for a game
+//           that set a display mode) and never reaches the game; SetStartScreen(false) turns it off
+//
 //   png     every PNG file of the PNG tests (the fuzz target's inputs, the files the loading test
 //           makes with ImageMagick, a copy with a wrong CRC) loads in the page to the desktop's
 //           pixels and alpha, or is refused as on the desktop, and a PNG screenshot is written and
@@ -427,9 +431,87 @@ async function saves(browser, base) {
   }
 }
 
-const tests = { circle, script, fullscreen, focus, report, close, expand, blit, showcase, stream, text, png, pacing, saves };
+async function start(browser, base) {
+  const pause = (ms) => new Promise((done) => setTimeout(done, ms));
+  const printed = async () => (await browser.lines()).filter((l) => l.startsWith("start "));
+  // The canvas' pixels: how many are white (the invitation's text), how many are the game's fill.
+  const kCanvasSeen = `(() => {
+    const c = document.getElementById("canvas");
+    const data = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    let white = 0, fill = 0;
+    for (let i = 0; i < data.length; i += 4) {
+      if (data[i] === 255 && data[i + 1] === 255 && data[i + 2] === 255) ++white;
+      if (Math.abs(data[i] - 200) <= 8 && Math.abs(data[i + 1] - 100) <= 8 && Math.abs(data[i + 2] - 48) <= 8) ++fill;
+    }
+    const r = c.getBoundingClientRect();
+    return { white, fill, total: c.width * c.height, x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  })()`;
+  const gestures = {
+    click: { down: (at) => browser.mouse("mousePressed", at.x, at.y, "left", 1),
+             up: (at) => browser.mouse("mouseReleased", at.x, at.y, "left", 0) },
+    key: { down: () => browser.key("down", { key: "a", code: "KeyA", keyCode: 65, text: "a" }),
+           up: () => browser.key("up", { key: "a", code: "KeyA", keyCode: 65 }) },
+  };
+  const cases = [
+    { page: "start_check", gesture: "click" },
+    { page: "start_check", gesture: "key" },
+    { page: "start_check_fullscreen", gesture: "click", fullscreen: true },
+    { page: "start_check_off" },
+  ];
+  for (const c of cases) {
+    const name = `${c.page}${c.gesture ? ", " + c.gesture : ""}`;
+    await browser.open(`${base}/tests/web/${c.page}.html`, { startScreen: true });
+    await browser.waitForLine(/^start initialize done$/, 30000).catch(() => null);
+    if (!c.gesture) {
+      const first = await browser.waitForLine(/^start first frame$/, 5000).catch(() => null);
+      check(first !== null, `${name}: SetStartScreen(false) lets the game run without a gesture`);
+      const screen = await browser.evaluate("Module.vantorStartScreen || 'never shown'");
+      check(screen === "never shown", `${name}: no start screen was shown`, screen);
+      continue;
+    }
+    const waiting = await browser.waitFor("Module.vantorStartScreen === 'waiting'", 5000).catch(() => false);
+    check(waiting, `${name}: the start screen waits after the game's initialize`);
+    await pause(300);
+    check(!(await printed()).includes("start first frame"), `${name}: no frame of the game runs while it waits`);
+    const shown = await browser.evaluate(kCanvasSeen);
+    check(shown.white >= 60 && shown.fill === 0, `${name}: the canvas shows the start screen's text, not the game`,
+          `${shown.white} white pixels, ${shown.fill} of the game's`);
+    if (c === cases[0]) writeFileSync(join(out, "start_screen.png"), await browser.screenshot());
+    const before = await browser.evaluate("Module.vantorAudio ? Module.vantorAudio.context.state : 'none'");
+    await gestures[c.gesture].down(shown);
+    const first = await browser.waitForLine(/^start first frame$/, 5000).catch(() => null);
+    check(first !== null, `${name}: the gesture starts the game`);
+    const state = await browser.waitFor("Module.vantorAudio.context.state === 'running' && 'running'", 5000)
+      .catch(() => "not running");
+    check(state === "running", `${name}: the same gesture starts the sound`, `${before}, then ${state}`);
+    if (c.fullscreen) {
+      const full = await browser.waitFor("document.fullscreenElement === document.getElementById('canvas')", 5000)
+        .catch(() => false);
+      check(full, `${name}: a game that set a display mode goes full screen on the gesture`);
+    }
+    // Held while the game runs frames, then let go: neither reaches the game.
+    await browser.waitFor("Module.vantorFramesShown > 8", 5000).catch(() => null);
+    await gestures[c.gesture].up(shown);
+    await pause(300);
+    const seen = (await printed()).filter((l) => l.startsWith("start button") || l.startsWith("start key"));
+    check(seen.length === 0, `${name}: the game never sees the gesture`, seen.join(" | "));
+    const after = await browser.evaluate(kCanvasSeen);
+    check(after.fill === after.total, `${name}: the game's frames replace the start screen`, `${after.fill} of ${after.total}`);
+    // The next click is the game's.
+    await gestures.click.down(after);
+    check((await browser.waitForLine(/^start button 1$/, 5000).catch(() => null)) !== null, `${name}: a later click reaches the game`);
+    await gestures.click.up(after);
+    // In full screen the browser keeps Escape to leave it; the page leaves it first.
+    if (c.fullscreen) await browser.evaluate("document.exitFullscreen().then(() => true)");
+    await browser.key("down", { key: "Escape", code: "Escape", keyCode: 27 });
+    const code = await browser.waitFor("document.body.dataset.exitCode", 5000).catch(() => undefined);
+    check(code === "0", `${name}: Escape ends it with exit code 0`, `exit code ${code}`);
+  }
+}
+
+const tests = { circle, script, fullscreen, focus, report, close, expand, blit, showcase, stream, text, png, pacing, saves, start };
 if (!tests[test] || !root) {
-  console.error("usage: page_tests.mjs circle|script|fullscreen|focus|report|close|expand|blit|showcase|stream|text|png|pacing|saves --root BUILD_WEB [--out DIR] [--desktop-reference CMD]");
+  console.error("usage: page_tests.mjs circle|script|fullscreen|focus|report|close|expand|blit|showcase|stream|text|png|pacing|saves|start --root BUILD_WEB [--out DIR] [--desktop-reference CMD]");
   process.exit(2);
 }
 mkdirSync(out, { recursive: true });
