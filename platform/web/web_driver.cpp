@@ -48,10 +48,22 @@ void TakePageSettings() {
 
 const bool pageSettingsTaken = (TakePageSettings(), true);
 
+// clang-format off
+EM_JS(void, MarkFramesRunning, (), { Module.vantorFramesRunning = true; });
+// clang-format on
+
+bool framesRunning = false;
+
 bool StepReady(bool started) {
   if (!started) return web::SavesLoaded();
   web::KeepSaves();
-  return !web::StartScreenWaits();
+  if (web::StartScreenWaits()) return false;
+  // The page may tell the game's frames from its start (`Module.vantorFramesRunning`).
+  if (!framesRunning) {
+    framesRunning = true;
+    MarkFramesRunning();
+  }
+  return true;
 }
 
 void Shutdown() { web::SaveNow(); }

@@ -338,21 +338,25 @@ async function png(browser, base) {
 }
 
 // Measures how late the page answers while its program runs its frames: a 10 ms timer, started
-// again each time it fires, from the first frame shown until the program ends (loading the
-// program before it is the browser's own work); `window.vantorAnswer.worst` is the longest it came
-// late (ms), which is how long the page could not answer anything, and `.when` the frame then.
+// again each time it fires, from the game's first frame until the program ends (loading it and
+// its initialize, which opens the sound device, come before); `window.vantorAnswer.worst` is the
+// longest it came late (ms), which is how long the page could not answer anything, and `.when`
+// the number of frames shown then.
 const kAnswerProbe = `(() => {
-  const probe = { worst: 0, fired: 0, when: 0, last: performance.now() };
+  const probe = { worst: 0, fired: 0, when: 0, running: false, last: performance.now() };
   window.vantorAnswer = probe;
   const tick = () => {
     const now = performance.now();
     const shown = (window.Module && Module.vantorFramesShown) || 0;
-    if (shown > 1 && now - probe.last - 10 > probe.worst) {
+    // A wait counts when it began with the frames running.
+    const running = probe.running;
+    probe.running = Boolean(window.Module && Module.vantorFramesRunning);
+    if (running && now - probe.last - 10 > probe.worst) {
       probe.worst = now - probe.last - 10;
       probe.when = shown;
     }
     probe.last = now;
-    if (shown > 1) probe.fired += 1;
+    if (running) probe.fired += 1;
     if (document.body.dataset.exitCode === undefined) setTimeout(tick, 10);
   };
   setTimeout(tick, 10);
