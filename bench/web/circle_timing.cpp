@@ -73,9 +73,16 @@ void DrawFrame() {
 
 #if defined(__EMSCRIPTEN__)
 // clang-format off
+// On the page's canvas; when that one draws through WebGL, on a canvas of its size beside it.
 EM_JS(void, BarePut, (const void* pixels, int width, int height, int times), {
-  const canvas = document.getElementById("canvas");
+  let canvas = document.getElementById("canvas");
   if (!Module.barePut || Module.barePut.buffer !== HEAPU8.buffer) {
+    if (canvas.getContext("webgl")) {
+      canvas = document.createElement("canvas");
+      canvas.width = width;
+      canvas.height = height;
+      document.body.appendChild(canvas);
+    }
     Module.barePut = { buffer: HEAPU8.buffer, context: canvas.getContext("2d", { alpha: false }),
                        image: new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height) };
   }

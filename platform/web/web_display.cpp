@@ -40,6 +40,12 @@ struct Canvas {
 Canvas canvas;
 // What the canvas showed before the start screen covered it.
 std::vector<std::uint32_t> covered;
+std::vector<std::uint16_t> coveredSeen;
+// Whether frames go through WebGL (web_gl_show.cpp), chosen when the canvas is first sized. The
+// WebGL path shows `seen`, the canvas' 16-bit pixels, which are 5-6-5: every surface of this
+// driver is (PixelLayout).
+bool pathChosen = false;
+bool useWebGl = false;
 
 // clang-format off
 EM_JS(void, PutCanvasPixels, (const void* pixels, int width, int height, int x, int y, int w, int h), {
@@ -82,6 +88,11 @@ LONG Extent(const RECT& r) { return r.right > r.left && r.bottom > r.top ? (r.ri
 template <typename PixelAt>
 void ExpandArea(vantor::PixelLayout layout, const RECT& area, PixelAt at, FrameHash* hash) {
   const int w = area.right - area.left;
+  if (useWebGl) {
+    // The graphics card widens the pixels; a frame's hash, if one is taken, is the session's to fold.
+    for (int y = area.top; y < area.bottom; ++y) std::copy(at(area.left, y), at(area.left, y) + w, SeenRow(y) + area.left);
+    return;
+  }
   if (canvas.seenLayout != layout) {
     canvas.seenLayout = layout;
     canvas.seenArea = RECT{};
@@ -102,7 +113,9 @@ void ExpandArea(vantor::PixelLayout layout, const RECT& area, PixelAt at, FrameH
 }
 
 void Show(int x, int y, int w, int h) {
-  if (w > 0 && h > 0) PutCanvasPixels(canvas.pixels.data(), canvas.width, canvas.height, x, y, w, h);
+  if (w <= 0 || h <= 0) return;
+  if (useWebGl) ShowThroughWebGl(canvas.seen.data(), canvas.width, canvas.height, y, h);
+  else PutCanvasPixels(canvas.pixels.data(), canvas.width, canvas.height, x, y, w, h);
 }
 
 void PixelLayout(std::uint32_t& red, std::uint32_t& green, std::uint32_t& blue) {
@@ -176,6 +189,10 @@ void SizeCanvas(int width, int height) {
   canvas.seen.assign(canvas.pixels.size(), 0);
   canvas.seenArea = RECT{};
   emscripten_set_canvas_element_size("#canvas", width, height);
+  if (!pathChosen) {
+    pathChosen = true;
+    useWebGl = ChooseWebGl(width, height);
+  }
   Show(0, 0, width, height);
 }
 
@@ -188,22 +205,24 @@ bool CanvasSize(int& width, int& height) {
 void CoverCanvas(const std::uint16_t* pixels, int width, int height) {
   if (width != canvas.width || height != canvas.height || canvas.pixels.empty()) return;
   covered = canvas.pixels;
+  coveredSeen = canvas.seen;
   canvas.seenArea = RECT{};
   ExpandRectRgba(vantor::PixelLayout::k565, pixels, width * 2, canvas.pixels.data(), width * 4, width, height, nullptr);
+  std::copy(pixels, pixels + canvas.seen.size(), canvas.seen.begin());
   Show(0, 0, width, height);
 }
 
 void UncoverCanvas() {
   if (covered.size() != canvas.pixels.size()) return;
   canvas.pixels.swap(covered);
+  canvas.seen.swap(coveredSeen);
   covered.clear();
+  coveredSeen.clear();
   canvas.seenArea = RECT{};
   Show(0, 0, canvas.width, canvas.height);
 }
 
 bool GameAskedFullScreen() { return canvas.fullscreen; }
-
-const char* ShowPath() { return "a 2D canvas (putImageData)"; }
 
 const DisplayOps* DisplayOperations() {
   static const DisplayOps ops{

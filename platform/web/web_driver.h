@@ -37,7 +37,11 @@ void ExpandChangedRow(vantor::PixelLayout layout, const std::uint16_t* source, s
                       std::uint32_t* target, int count);
 // Whether the game set a display mode: it wants the whole screen.
 bool GameAskedFullScreen();
-// How frames reach the page, for the debug log.
+// How frames reach the page (web_gl_show.cpp): ChooseWebGl decides once, for a canvas of that
+// size, and makes the WebGL context when it answers true; ShowThroughWebGl uploads rows y to
+// y + h of the canvas' 5-6-5 pixels and draws them; ShowPath names the choice for the debug log.
+bool ChooseWebGl(int width, int height);
+void ShowThroughWebGl(const std::uint16_t* pixels, int width, int height, int y, int h);
 const char* ShowPath();
 // Starts listening to the page's keyboard, mouse, focus and closing (web_events.cpp).
 void ListenToPage();

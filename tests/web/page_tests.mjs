@@ -33,6 +33,10 @@
 //           a click or a key press starts the game and its sound (and full screen, for a game
 //           that set a display mode) and never reaches the game; SetStartScreen(false) turns it off
 //
+//   show    the scripted game, windowed and full screen, shown through WebGL and through the 2D
+//           canvas (VANTOR_WEB_SHOW), and as the renderer decides (SwiftShader: the canvas): the
+//           canvas holds the desktop's frame either way, and the debug log names the way
+//
 //   png     every PNG file of the PNG tests (the fuzz target's inputs, the files the loading test
 //           makes with ImageMagick, a copy with a wrong CRC) loads in the page to the desktop's
 //           pixels and alpha, or is refused as on the desktop, and a PNG screenshot is written and
@@ -513,9 +517,80 @@ async function start(browser, base) {
   }
 }
 
-const tests = { circle, script, fullscreen, focus, report, close, expand, blit, showcase, stream, text, png, pacing, saves, start };
+// The canvas' pixels as the page shows them, whichever context draws it: copied onto a 2D canvas
+// of the same size and hashed as kCanvasHash does; with the kind of context it has.
+const kShownCanvas = `(() => {
+  const c = document.getElementById("canvas");
+  const copy = document.createElement("canvas");
+  copy.width = c.width;
+  copy.height = c.height;
+  const context = copy.getContext("2d");
+  context.drawImage(c, 0, 0);
+  const data = context.getImageData(0, 0, c.width, c.height).data;
+  let h = 2166136261;
+  for (let i = 0; i < data.length; ++i) h = Math.imul(h ^ data[i], 16777619) >>> 0;
+  return { size: c.width + "x" + c.height, hash: h.toString(16).padStart(8, "0"),
+           context: c.getContext("webgl") ? "webgl" : "2d" };
+})()`;
+
+async function show(browser, base, reference, referenceFullScreen) {
+  const desktop = { script_game: reference(), script_game_fullscreen: referenceFullScreen() };
+  // Headless Chromium renders WebGL with SwiftShader, on the processor: left to itself the page
+  // takes the 2D canvas, and says why.
+  const cases = [
+    { setting: "webgl", context: "webgl", named: /^log: {3}WindowsDX: The page shows frames through WebGL, a 5-6-5 texture \(.+; VANTOR_WEB_SHOW asks\)/ },
+    { setting: "canvas", context: "2d", named: /^log: {3}WindowsDX: The page shows frames through a 2D canvas \(putImageData\), as VANTOR_WEB_SHOW asks/ },
+    { setting: "", context: "2d", named: /^log: {3}WindowsDX: The page shows frames through a 2D canvas \(putImageData\): WebGL renders on the processor \(.*SwiftShader.*\)/ },
+  ];
+  // Every 5-6-5 colour, through each way: each canvas pixel is the value widened by repeating
+  // its fields' bits, as the desktop widens it.
+  for (const c of cases.slice(0, 2)) {
+    await browser.open(`${base}/tests/web/colour_check.html?VANTOR_WEB_SHOW=${c.setting}`);
+    await browser.waitForLine(/^colours shown$/, 30000).catch(() => null);
+    const wrong = await browser.evaluate(`(() => {
+      const c = document.getElementById("canvas");
+      const copy = document.createElement("canvas");
+      copy.width = c.width;
+      copy.height = c.height;
+      const context = copy.getContext("2d");
+      context.drawImage(c, 0, 0);
+      const data = context.getImageData(0, 0, 256, 256).data;
+      let wrong = 0, first = "";
+      for (let v = 0; v < 65536; ++v) {
+        const r = v >> 11, g = (v >> 5) & 63, b = v & 31;
+        const want = [(r << 3) | (r >> 2), (g << 2) | (g >> 4), (b << 3) | (b >> 2), 255];
+        const at = 4 * v;
+        if (want.some((w, i) => data[at + i] !== w)) {
+          if (!wrong) first = v.toString(16) + ": " + Array.from(data.slice(at, at + 4)) + " for " + want;
+          ++wrong;
+        }
+      }
+      return c.width === 256 && c.height === 256 ? wrong + " " + first : "canvas " + c.width + "x" + c.height;
+    })()`);
+    check(wrong.startsWith("0 "), `every 5-6-5 colour through ${c.context}: the desktop's 8-bit value`, `${wrong} wrong`);
+  }
+  for (const page of ["script_game", "script_game_fullscreen"]) {
+    for (const c of cases) {
+      const name = `${page}, ${c.setting || "by the renderer"}`;
+      await browser.open(`${base}/tests/web/${page}.html${c.setting ? "?VANTOR_WEB_SHOW=" + c.setting : ""}`);
+      const line = await browser.waitForLine(/^frame-hash /, 30000).catch(() => "");
+      const wanted = desktop[page].find((l) => l.startsWith("frame-hash "));
+      check(line === wanted, `${name}: the frame hash is the desktop's`, `browser "${line}", desktop "${wanted}"`);
+      const lines = await browser.lines();
+      const said = lines.find((l) => l.includes("The page shows frames through")) || "";
+      check(c.named.test(said), `${name}: the debug log names the way frames are shown`, said);
+      const [, , , , size, shown] = line.split(" ");
+      const canvas = await browser.evaluate(kShownCanvas);
+      check(canvas.context === c.context, `${name}: the canvas draws through ${c.context}`, canvas.context);
+      check(canvas.size === size && canvas.hash === shown, `${name}: the canvas shows exactly the frame's pixels`,
+            `canvas ${canvas.size} ${canvas.hash}, frame ${size} ${shown}`);
+    }
+  }
+}
+
+const tests = { circle, script, fullscreen, focus, report, close, expand, blit, showcase, stream, text, png, pacing, saves, start, show };
 if (!tests[test] || !root) {
-  console.error("usage: page_tests.mjs circle|script|fullscreen|focus|report|close|expand|blit|showcase|stream|text|png|pacing|saves|start --root BUILD_WEB [--out DIR] [--desktop-reference CMD]");
+  console.error("usage: page_tests.mjs circle|script|fullscreen|focus|report|close|expand|blit|showcase|stream|text|png|pacing|saves|start|show --root BUILD_WEB [--out DIR] [--desktop-reference CMD]");
   process.exit(2);
 }
 mkdirSync(out, { recursive: true });
