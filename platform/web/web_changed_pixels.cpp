@@ -22,9 +22,9 @@ bool SameBlock(const std::uint16_t* a, const std::uint16_t* b) {
 
 }  // namespace
 
-void ExpandChangedRow(vantor::PixelLayout layout, const std::uint16_t* source, std::uint16_t* seen,
-                      std::uint32_t* target, int count) {
-  int x = 0;
+int ExpandChangedRow(vantor::PixelLayout layout, const std::uint16_t* source, std::uint16_t* seen,
+                     std::uint32_t* target, int count) {
+  int x = 0, expanded = 0;
   const int blocks = count - count % kBlock;
   while (x < count) {
     while (x < blocks && SameBlock(source + x, seen + x)) x += kBlock;
@@ -35,7 +35,9 @@ void ExpandChangedRow(vantor::PixelLayout layout, const std::uint16_t* source, s
     if (x >= blocks) x = count;
     ExpandRowRgba(layout, source + start, target + start, x - start);
     std::memcpy(seen + start, source + start, static_cast<std::size_t>(x - start) * sizeof *source);
+    expanded += x - start;
   }
+  return expanded;
 }
 
 }  // namespace vantor::platform::web

@@ -35,7 +35,11 @@ struct Canvas {
   std::vector<std::uint16_t> seen;
   vantor::PixelLayout seenLayout = vantor::PixelLayout::k565;
   RECT seenArea{};
+  // Presents left to expand whole, without looking at `seen`, after one that changed nearly
+  // everything.
+  int framesWhole = 0;
 };
+constexpr int kFramesWhole = 8;
 
 Canvas canvas;
 // What the canvas showed before the start screen covered it.
@@ -98,9 +102,22 @@ void ExpandArea(vantor::PixelLayout layout, const RECT& area, PixelAt at, FrameH
     canvas.seenArea = RECT{};
   }
   if (hash == nullptr && Inside(area, canvas.seenArea)) {
+    long expanded = 0;
     for (int y = area.top; y < area.bottom; ++y) {
-      ExpandChangedRow(layout, at(area.left, y), SeenRow(y) + area.left, CanvasRow(y) + area.left, w);
+      expanded += ExpandChangedRow(layout, at(area.left, y), SeenRow(y) + area.left, CanvasRow(y) + area.left, w);
     }
+    // Frames that change nearly everywhere (scrolling, fading) gain nothing from the comparison
+    // and pay for it and for keeping the copy: the next few are expanded whole, without either,
+    // and then the copy is made again and looked at once more.
+    if (expanded * 4 > 3L * w * (area.bottom - area.top)) {
+      canvas.seenArea = RECT{};
+      canvas.framesWhole = kFramesWhole;
+    }
+    return;
+  }
+  if (hash == nullptr && canvas.framesWhole > 0) {
+    --canvas.framesWhole;
+    for (int y = area.top; y < area.bottom; ++y) ExpandRowRgba(layout, at(area.left, y), CanvasRow(y) + area.left, w);
     return;
   }
   for (int y = area.top; y < area.bottom; ++y) {

@@ -32,8 +32,8 @@ void CoverCanvas(const std::uint16_t* pixels, int width, int height);
 void UncoverCanvas();
 // Expands into `target` the pixels of `source` that differ from `seen`, the ones last expanded
 // there, and copies them into `seen` (web_changed_pixels.cpp): `target` then holds all `count`
-// pixels of `source`, expanded, as long as it held those of `seen`.
-void ExpandChangedRow(vantor::PixelLayout layout, const std::uint16_t* source, std::uint16_t* seen,
+// pixels of `source`, expanded, as long as it held those of `seen`. Returns how many it expanded.
+int ExpandChangedRow(vantor::PixelLayout layout, const std::uint16_t* source, std::uint16_t* seen,
                       std::uint32_t* target, int count);
 // Whether the game set a display mode: it wants the whole screen.
 bool GameAskedFullScreen();

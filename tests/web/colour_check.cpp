@@ -1,6 +1,8 @@
 // Every 16-bit colour on the canvas at once: a 256 × 256 frame whose pixel (x, y) is the 5-6-5
-// value y × 256 + x, shown for a few frames; then it prints "colours shown" and keeps showing
-// them until Escape.
+// value y × 256 + x. The first frames turn every pixel over by turns (each is the complement of
+// the one before), which makes the page expand whole frames for a while; from frame 12 on the
+// frame stays, and after frame 22, when the page compares frames again, it prints
+// "colours shown" and keeps showing them until Escape.
 #include <cstdint>
 #include <cstdio>
 
@@ -19,12 +21,13 @@ void run() {
     auto* base = reinterpret_cast<std::uint8_t*>(Vantor.GetBackBuffer());
     for (int y = 0; y < 256; ++y) {
       auto* row = reinterpret_cast<std::uint16_t*>(base + static_cast<std::ptrdiff_t>(y) * Vantor.GetPitch());
-      for (int x = 0; x < 256; ++x) row[x] = static_cast<std::uint16_t>(y * 256 + x);
+      const int flip = frames < 12 && frames % 2 == 1 ? 0xFFFF : 0;
+      for (int x = 0; x < 256; ++x) row[x] = static_cast<std::uint16_t>((y * 256 + x) ^ flip);
     }
     Vantor.UnlockBackBuffer();
   }
   Vantor.ViewUpdate();
-  if (++frames == 3) {
+  if (++frames == 23) {
     std::printf("colours shown\n");
     std::fflush(stdout);
   }
