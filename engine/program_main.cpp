@@ -42,7 +42,8 @@ std::int64_t waitUntil = 0;
 std::int64_t lastCall = 0;
 std::int64_t displayInterval = 16'666'667;
 
-// The deadline the running frame was let run against (0: none).
+// The schedule's last deadline: the one the running frame was let run against, or the one its
+// ViewUpdate set (0: none).
 std::int64_t lastDeadline = 0;
 
 void WaitForDisplayFrames(std::int64_t nanoseconds) {
@@ -51,6 +52,7 @@ void WaitForDisplayFrames(std::int64_t nanoseconds) {
   // one period: its own deadline is still one period after the last.
   const std::int64_t period = vantor::detail::FramePeriodNanoseconds(Vantor);
   if (lastDeadline != 0 && period > 0) waitUntil = std::max(waitUntil, lastDeadline + period);
+  lastDeadline = waitUntil;
 }
 
 void MeasureDisplay(std::int64_t now) {
