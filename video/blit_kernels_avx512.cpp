@@ -54,21 +54,40 @@ VANTOR_AVX512 void CopyAvx512(const BlitRect& r) {
   }
 }
 
-// Every pixel that is not 0 is stored; the holes are simply not written.
+// A vector of source pixels stored where they are not 0: the holes are simply not written.
+VANTOR_AVX512 inline void StoreDrawn(std::uint16_t* d, __m512i source) {
+  _mm512_mask_storeu_epi16(d, _mm512_test_epi16_mask(source, source), source);
+}
+
+// Every pixel that is not 0 is stored. The lanes of a row's last vector depend only on the width,
+// so they are worked out once; the fields of the rectangle are taken into locals, since a store
+// through a pointer could change them for all the compiler knows (and reading them again after
+// each row's masked stores measured a third slower). Rows of up to 64 pixels, most sprites, are
+// two vectors whose loads both come before the stores.
 VANTOR_AVX512 void MaskedAvx512(const BlitRect& r) {
   std::uint16_t* d = r.dest;
   const std::uint16_t* s = r.source;
-  const std::int32_t n = r.width;
-  for (std::int32_t y = 0; y < r.height; ++y, d += r.destStride, s += r.sourceStride) {
-    std::int32_t i = 0;
-    for (; i + 32 <= n; i += 32) {
-      const __m512i source = _mm512_loadu_si512(s + i);
-      _mm512_mask_storeu_epi16(d + i, _mm512_test_epi16_mask(source, source), source);
+  const std::ptrdiff_t ds = r.destStride, ss = r.sourceStride;
+  const std::int32_t n = r.width, rows = r.height;
+  if (n <= 32) {
+    const __mmask32 lanes = Lanes(0, n);
+    for (std::int32_t y = 0; y < rows; ++y, d += ds, s += ss) StoreDrawn(d, Load32(s, lanes));
+    return;
+  }
+  if (n <= 64) {
+    const __mmask32 high = Lanes(32, n);
+    for (std::int32_t y = 0; y < rows; ++y, d += ds, s += ss) {
+      const __m512i a = _mm512_loadu_si512(s), b = Load32(s + 32, high);
+      StoreDrawn(d, a);
+      StoreDrawn(d + 32, b);
     }
-    if (i < n) {
-      const __m512i source = Load32(s + i, Lanes(i, n));  // lanes past the end load as holes
-      _mm512_mask_storeu_epi16(d + i, _mm512_test_epi16_mask(source, source), source);
-    }
+    return;
+  }
+  const std::int32_t whole = n & ~31;
+  const __mmask32 tail = Lanes(whole, n);
+  for (std::int32_t y = 0; y < rows; ++y, d += ds, s += ss) {
+    for (std::int32_t i = 0; i < whole; i += 32) StoreDrawn(d + i, _mm512_loadu_si512(s + i));
+    if (tail != 0) StoreDrawn(d + whole, Load32(s + whole, tail));  // lanes past the end load as holes
   }
 }
 
