@@ -18,8 +18,6 @@ namespace {
 using detail::BlitRect;
 using detail::FieldMasks;
 
-// Chosen once, when the library is loaded.
-const detail::BlitKernels& kernels = detail::ActiveKernels();
 
 FieldMasks MasksOf(const FrameView& frame) {
   return {static_cast<std::uint16_t>(frame.format.redMask), static_cast<std::uint16_t>(frame.format.greenMask),
@@ -71,28 +69,28 @@ std::uint8_t* RowStart(const FrameView& frame, std::int64_t offset) {
 DrawResult DrawPlain(const FrameView& frame, std::int32_t x, std::int32_t y, const Image* image) {
   BlitRect rect{};
   DrawResult result{};
-  if (Prepare(frame, x, y, image, DRAW_PLAIN, Uses::PixelsOnly, rect, result)) kernels.copy(rect);
+  if (Prepare(frame, x, y, image, DRAW_PLAIN, Uses::PixelsOnly, rect, result)) detail::ActiveKernels().copy(rect);
   return result;
 }
 
 DrawResult DrawMasked(const FrameView& frame, std::int32_t x, std::int32_t y, const Image* image) {
   BlitRect rect{};
   DrawResult result{};
-  if (Prepare(frame, x, y, image, DRAW_MASKED, Uses::PixelsOnly, rect, result)) kernels.masked(rect);
+  if (Prepare(frame, x, y, image, DRAW_MASKED, Uses::PixelsOnly, rect, result)) detail::ActiveKernels().masked(rect);
   return result;
 }
 
 DrawResult DrawAlpha(const FrameView& frame, std::int32_t x, std::int32_t y, const Image* image) {
   BlitRect rect{};
   DrawResult result{};
-  if (Prepare(frame, x, y, image, DRAW_ALPHA, Uses::PixelsAndAlpha, rect, result)) kernels.alpha(rect, MasksOf(frame));
+  if (Prepare(frame, x, y, image, DRAW_ALPHA, Uses::PixelsAndAlpha, rect, result)) detail::ActiveKernels().alpha(rect, MasksOf(frame));
   return result;
 }
 
 DrawResult DrawAdditive(const FrameView& frame, std::int32_t x, std::int32_t y, const Image* image) {
   BlitRect rect{};
   DrawResult result{};
-  if (Prepare(frame, x, y, image, DRAW_ADDITIVE, Uses::PixelsAndAlpha, rect, result)) kernels.add(rect, MasksOf(frame));
+  if (Prepare(frame, x, y, image, DRAW_ADDITIVE, Uses::PixelsAndAlpha, rect, result)) detail::ActiveKernels().add(rect, MasksOf(frame));
   return result;
 }
 
@@ -145,7 +143,7 @@ void FillRect(const FrameView& frame, std::int32_t x1, std::int32_t y1, std::int
   const auto count = static_cast<std::size_t>(right - left + 1);
   for (std::int64_t y = top; y <= bottom; ++y) {
     auto* row = reinterpret_cast<std::uint16_t*>(RowStart(frame, static_cast<std::int64_t>(frame.pitch) * y));
-    kernels.fill(row + left, count, value);
+    detail::ActiveKernels().fill(row + left, count, value);
   }
 }
 
