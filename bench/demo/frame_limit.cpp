@@ -230,6 +230,7 @@ FrameLimit::FrameLimit(Scene scene, const char* widest)
       count_(static_cast<std::size_t>(scene_.width) * scene_.height),
       frame_(AlignedArray<std::uint16_t>(count_)),
       screen_(AlignedArray<std::uint32_t>(count_)),
+      sprite_(AlignedArray<std::uint16_t>(static_cast<std::size_t>(kSprite) * kSprite)),
       rowMask_(kSprite, 0) {
   std::fill(frame_.get(), frame_.get() + count_, std::uint16_t{1});
   std::fill(screen_.get(), screen_.get() + count_, 0u);
@@ -242,6 +243,7 @@ FrameLimit::FrameLimit(Scene scene, const char* widest)
     }
   }
   if (scene_.sprite.size() < static_cast<std::size_t>(kSprite) * kSprite) scene_.sprite.resize(kSprite * kSprite, 0);
+  std::copy_n(scene_.sprite.begin(), kSprite * kSprite, sprite_.get());
   const std::string_view cap = widest;
 #if defined(__x86_64__)
   if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && cap == "avx512") {
@@ -290,15 +292,15 @@ void FrameLimit::CopySpritePixels() {
     if (v.Empty()) continue;
 #if defined(__x86_64__)
     if (level_ == Level::kAvx512) {
-      CopyAvx512(frame, w, v, scene_.sprite.data());
+      CopyAvx512(frame, w, v, sprite_.get());
       continue;
     }
     if (level_ == Level::kAvx2) {
-      CopyAvx2(frame, w, v, scene_.sprite.data(), rowMask_.data());
+      CopyAvx2(frame, w, v, sprite_.get(), rowMask_.data());
       continue;
     }
     if (level_ == Level::kSse2) {
-      CopySse2(frame, w, v, scene_.sprite.data(), rowMask_.data());
+      CopySse2(frame, w, v, sprite_.get(), rowMask_.data());
       continue;
     }
 #endif
