@@ -83,7 +83,7 @@ void PumpEvents() {
 }
 
 // The first present tells the frame's size and layout.
-void NotePresent(std::uint64_t hash, const ShownRegion& region) {
+void NotePresent(HWND, std::uint64_t hash, const ShownRegion& region) {
   Recorder& r = TheRecorder();
   r.current.hashes.push_back(hash);
   if (!r.writer->HasHeader() && region.buffer != nullptr) {
