@@ -171,10 +171,17 @@ void FollowControl(Replayer& r) {
 }
 
 void PostRecordedEvents(const Frame& frame) {
+  Replayer& r = TheReplayer();
   for (const Event& event : frame.events) {
     NoteReplayedEvent(event);
     const HWND window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(event.window));
-    if (event.kind == EventKind::kMove) {
+    if (event.kind == EventKind::kMessage && event.message == kWindowModeMessage) {
+      // The player's full screen or maximise: the window is put the same way.
+      if (event.wParam == static_cast<std::uint64_t>(WindowMode::kFullScreen) ||
+          event.wParam == static_cast<std::uint64_t>(WindowMode::kMaximized)) {
+        r.wrapped.inner->window->setWindowMode(window, static_cast<WindowMode>(event.wParam), event.lParam != 0);
+      }
+    } else if (event.kind == EventKind::kMove) {
       MoveWindowTo(window, static_cast<int>(event.wParam), static_cast<int>(event.lParam));
     } else {
       PostMessageA(window, event.message, static_cast<WPARAM>(event.wParam), static_cast<LPARAM>(event.lParam));
