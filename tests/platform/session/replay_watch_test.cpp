@@ -1,15 +1,20 @@
 // Watching a replay at will on the simulated driver: the stepping keys pause it, run it a frame at
 // a time and change its speed, the window title says where it stands, and the game's input stays
-// the recorded one whatever keys the watcher presses.
+// the recorded one whatever keys the watcher presses. And what a replayed game writes: its
+// screenshots go beside the recorded run's, never over them.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/clock_internal.h"
 #include "engine/entry.h"
+#include "engine/session_control_internal.h"
 #include "engine/engine_lifetime.h"
 #include "engine/virtual_keys.h"
 #include "engine/windx.h"
@@ -157,7 +162,7 @@ struct Watcher {
   }
 };
 
-class ReplayStepping : public vantor::test::SimTest {
+class ReplayWatch : public vantor::test::SimTest {
  protected:
   int RunEntry() { return WinMain(reinterpret_cast<HINSTANCE>(1), nullptr, nullptr, SW_SHOW); }
 
@@ -187,7 +192,7 @@ class ReplayStepping : public vantor::test::SimTest {
   std::vector<int> spaceHeld_;
 };
 
-TEST_F(ReplayStepping, TheWatchersKeysPauseStepAndPaceTheReplayAndNeverReachTheGame) {
+TEST_F(ReplayWatch, TheWatchersKeysPauseStepAndPaceTheReplayAndNeverReachTheGame) {
   // Recorded: the space key held in frames 3 to 5.
   Watcher player;
   player.strokes = {{2, VK_SPACE, "", WM_KEYDOWN}, {5, VK_SPACE, "", WM_KEYUP}};
@@ -247,6 +252,69 @@ TEST_F(ReplayStepping, TheWatchersKeysPauseStepAndPaceTheReplayAndNeverReachTheG
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->title, "Game") << "the window's own title comes back when the replay ends";
   session::StopSession();
+}
+
+// The game takes a screenshot of its own in frame 2 and one with its screenshot key in frame 4.
+TEST_F(ReplayWatch, ScreenshotsOfAReplayGoBesideTheRecordedRunsPictures) {
+  const char* const names[] = {"shot.png", "shots/shot", ".hidden", "a.b/c", "x.tar.png"};
+  std::vector<std::string> renamed;
+  const auto hook = [&] {
+    vantor::test::SetGame(
+        [] {
+          Vantor.Initialize(0, 64, 48);
+          Vantor.SetScreenshotKey(VK_F12);
+        },
+        [&] {
+          ++frames_;
+          if (Vantor.LockBackBuffer()) {
+            Vantor.ClearScreen();
+            Vantor.FillRectangle(frames_, 2, frames_ + 10, 20, 255, 128, 0);
+            Vantor.UnlockBackBuffer();
+          }
+          Vantor.ViewUpdate();
+          if (frames_ == 2) {
+            EXPECT_TRUE(Vantor.SaveScreenshot("shot.png"));
+          }
+          if (frames_ == 3) {
+            for (const char* name : names) renamed.push_back(vantor::detail::ScreenshotName(name));
+          }
+        });
+  };
+  Watcher player;
+  player.strokes = {{3, VK_F12, "", WM_KEYDOWN}, {4, VK_F12, "", WM_KEYUP}};
+  player.gameFrames = &frames_;
+  player.Install();
+  vantor::sim::EndLoopAfterFrames(6);
+  ASSERT_TRUE(session::StartRecording(Path()));
+  hook();
+  ASSERT_EQ(RunEntry(), 0);
+  session::StopSession();
+  EXPECT_EQ(renamed, (std::vector<std::string>(std::begin(names), std::end(names)))) << "not replayed: as asked";
+  for (const char* original : {"shot.png", "screenshot-000.png"}) {
+    ASSERT_TRUE(std::filesystem::exists(Dir() / original)) << original;
+    std::ofstream(Dir() / original, std::ios::trunc) << "the recorded run's picture";
+  }
+
+  Vantor.CleanUp();
+  vantor::detail::ResetEngine();
+  vantor::sim::Install();
+  frames_ = 0;
+  renamed.clear();
+  std::string error;
+  ASSERT_TRUE(session::StartReplay(Path(), session::ReplayOptions{false, ""}, error)) << error;
+  hook();
+  EXPECT_EQ(RunEntry(), 0);
+  EXPECT_TRUE(session::CurrentReplay().finished) << session::CurrentReplay().message;
+  session::StopSession();
+  EXPECT_EQ(renamed, (std::vector<std::string>{"shot.replay.png", "shots/shot.replay", ".hidden.replay",
+                                               "a.b/c.replay", "x.tar.replay.png"}));
+  for (const char* original : {"shot.png", "screenshot-000.png"}) {
+    EXPECT_EQ(ReadFile(original), "the recorded run's picture") << original << " was written over";
+  }
+  for (const char* shot : {"shot.replay.png", "screenshot-000.replay.png"}) {
+    EXPECT_EQ(ReadFile(shot).substr(0, 8), "\x89PNG\r\n\x1a\n") << shot;
+  }
+  EXPECT_NE(DebugText().find("Screenshot saved as screenshot-000.replay.png"), std::string::npos) << DebugText();
 }
 
 }  // namespace
