@@ -50,6 +50,14 @@ bool IsReplaying() { return session::Replaying(); }
 
 std::uint32_t ReplayFrame() { return static_cast<std::uint32_t>(session::ReplayedFrame()); }
 
+std::int64_t Keep(std::int64_t value) {
+  std::int64_t replayed = 0;
+  if (session::ReplayedValue(replayed)) value = replayed;
+  // A recording made on top of a replay (live input taking over) keeps it again.
+  session::KeepValue(value);
+  return value;
+}
+
 }  // namespace vantor::Session
 
 namespace vantor::detail {

@@ -66,6 +66,11 @@ enum class EventKind : std::uint8_t {
 /// driver for the mode instead, so that the game finds the window as it was.
 inline constexpr std::uint32_t kWindowModeMessage = 0x8000 + 0x150;
 
+/// The message number of a value the game kept in the recording (vantor::Session::Keep), in the
+/// order it kept them: the value is the long parameter. Never posted: a replay hands the value back
+/// to the game's call.
+inline constexpr std::uint32_t kKeptValueMessage = 0x8000 + 0x151;
+
 /// One device event, as it reached the message queue.
 struct Event {
   EventKind kind = EventKind::kMessage;

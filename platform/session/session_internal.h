@@ -69,6 +69,13 @@ std::size_t ReplayedFrame();
 // as it was when it was recorded. Starts false with each replay.
 bool& GameRecordingWhileReplayed();
 
+// A value the game keeps in the recording: noted in the frame being recorded, when one is.
+void KeepValue(std::int64_t value);
+// The value the recording kept in this place, while a replay delivers frames: true with it in
+// `value`; false when none runs, or when the frame kept no more values (the replay then fails at
+// this frame, and the game's own value stands).
+bool ReplayedValue(std::int64_t& value);
+
 // --- Shared by the recorder and the replayer ------------------------------------------------
 
 // A recording made while a replay runs (live input taking over) holds the replayed frames as well:

@@ -157,6 +157,11 @@ void NoteReplayedEvent(const Event& event) {
   }
 }
 
+void KeepValue(std::int64_t value) {
+  Recorder& r = TheRecorder();
+  if (r.running) r.current.events.push_back(Event{EventKind::kMessage, 0, kKeptValueMessage, 0, value});
+}
+
 bool StartRecording(const std::string& path) {
   std::string error;
   return StartRecording(path, error);

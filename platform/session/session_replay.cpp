@@ -52,6 +52,8 @@ struct Replayer {
   bool frameOpen = false;       // its `run` is being called
   std::size_t clockRead = 0;    // readings of this frame handed out
   std::size_t presented = 0;    // presents of this frame checked
+  std::size_t keptAt = 0;       // where the next kept value is looked for among the frame's events
+  std::size_t keptRead = 0;     // kept values of this frame handed back
   std::size_t presents = 0;     // presents checked in all
   bool sizeChecked = false;
   bool finished = false;
@@ -173,8 +175,10 @@ void FollowControl(Replayer& r) {
 void PostRecordedEvents(const Frame& frame) {
   Replayer& r = TheReplayer();
   for (const Event& event : frame.events) {
-    NoteReplayedEvent(event);
+    // A kept value is handed to the game's call, which a recording on top keeps again.
+    if (event.kind != EventKind::kMessage || event.message != kKeptValueMessage) NoteReplayedEvent(event);
     const HWND window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(event.window));
+    if (event.kind == EventKind::kMessage && event.message == kKeptValueMessage) continue;
     if (event.kind == EventKind::kMessage && event.message == kWindowModeMessage) {
       // The player's full screen or maximise: the window is put the same way.
       if (event.wParam == static_cast<std::uint64_t>(WindowMode::kFullScreen) ||
@@ -202,6 +206,16 @@ void CloseFrame(Replayer& r) {
                 " times, the recording has " + std::to_string(frame.clock.size()));
     return;
   }
+  const std::size_t kept = static_cast<std::size_t>(std::count_if(frame.events.begin(), frame.events.end(), [](const Event& e) {
+    return e.kind == EventKind::kMessage && e.message == kKeptValueMessage;
+  }));
+  if (r.keptRead != kept) {
+    Fail(r, FrameName(r.index) + " differs from the recording: the game kept " + std::to_string(r.keptRead) +
+                " values, the recording has " + std::to_string(kept));
+    return;
+  }
+  r.keptAt = 0;
+  r.keptRead = 0;
   r.lastStart = frame.startNanoseconds;
   r.frameOpen = false;
   r.posted = false;
@@ -453,6 +467,23 @@ bool Replaying() { return Live(TheReplayer()); }
 std::size_t ReplayedFrame() {
   const Replayer& r = TheReplayer();
   return Live(r) ? r.index + 1 : 0;
+}
+
+bool ReplayedValue(std::int64_t& value) {
+  Replayer& r = TheReplayer();
+  if (!Live(r)) return false;
+  const std::vector<Event>& events = r.frame.events;
+  for (; r.keptAt < events.size(); ++r.keptAt) {
+    const Event& event = events[r.keptAt];
+    if (event.kind != EventKind::kMessage || event.message != kKeptValueMessage) continue;
+    value = event.lParam;
+    ++r.keptAt;
+    ++r.keptRead;
+    return true;
+  }
+  Fail(r, FrameName(r.index) + " differs from the recording: the game kept more values than the " +
+              std::to_string(r.keptRead) + " recorded");
+  return false;
 }
 
 bool& GameRecordingWhileReplayed() { return TheReplayer().gameRecording; }
