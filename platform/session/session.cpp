@@ -11,6 +11,19 @@
 #include "platform/session/session_internal.h"
 #include "platform/driver/settings.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The page's address parameter `name` into `out` (cut to `size` bytes, ended by 0); its length in
+// bytes, or -1 when the address has none.
+EM_JS(int, vantor_page_parameter, (const char* name, char* out, int size), {
+  const value = new URLSearchParams(window.location.search).get(UTF8ToString(name));
+  if (value === null) return -1;
+  stringToUTF8(value, out, size);
+  return lengthBytesUTF8(value);
+});
+#endif
+
 #ifndef VANTOR_LIBRARY_VERSION
 #error "VANTOR_LIBRARY_VERSION is set from the project's version by platform/session/CMakeLists.txt"
 #endif
@@ -37,11 +50,31 @@ bool FrameNumber(const char* text, std::size_t& frame) {
   return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// A page has no environment of its own: the session's settings come from its address instead, as
+// `?vantor-replay=FILE&vantor-replay-speed=max` (the name in lower case, '-' for '_'), each put in
+// the environment unless it is there already.
+void TakeSettingsFromThePage() {
+  for (const char* name : {"VANTOR_RECORD", "VANTOR_REPLAY", "VANTOR_REPLAY_SPEED", "VANTOR_REPLAY_DIFF",
+                           "VANTOR_REPLAY_UNTIL"}) {
+    if (std::getenv(name) != nullptr) continue;
+    std::string parameter = name;
+    for (char& c : parameter) c = c == '_' ? '-' : static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    char value[4096];
+    const int length = vantor_page_parameter(parameter.c_str(), value, sizeof value);
+    if (length >= 0 && static_cast<std::size_t>(length) < sizeof value) setenv(name, value, 1);
+  }
+}
+#endif
+
 }  // namespace
 
 const char* LibraryVersion() { return VANTOR_LIBRARY_VERSION; }
 
 void StartFromEnvironment() {
+#ifdef __EMSCRIPTEN__
+  TakeSettingsFromThePage();
+#endif
   const char* record = Setting("VANTOR_RECORD");
   const char* replay = Setting("VANTOR_REPLAY");
   if (replay != nullptr) {

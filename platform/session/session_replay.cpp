@@ -144,6 +144,8 @@ std::int64_t ReplayClock() {
 // replay and are dropped with the rest.
 bool ReplayTap(DeviceEventKind kind, HWND, UINT message, WPARAM wParam, LPARAM) {
   if (kind != DeviceEventKind::kPosted) return false;
+#ifndef __EMSCRIPTEN__
+  // A page cannot wait inside a frame for a key to end a pause, so the browser has no stepping.
   if (message == WM_KEYDOWN) {
     Replayer& r = TheReplayer();
     const StepKey key = StepKeyOf(static_cast<UINT>(wParam));
@@ -151,6 +153,9 @@ bool ReplayTap(DeviceEventKind kind, HWND, UINT message, WPARAM wParam, LPARAM) 
       if (r.control.Press(key)) r.controlChanged = true;
     }
   }
+#else
+  (void)wParam;
+#endif
   return message == WM_CLOSE;
 }
 
