@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -187,28 +187,38 @@ class ReplayWatch : public vantor::test::SimTest {
         });
   }
 
+  // Records `frames` frames of the game `hook` sets, the player pressing `strokes`.
+  void Record(std::vector<Stroke> strokes, int frames, const std::function<void()>& hook) {
+    player_.strokes = std::move(strokes);
+    player_.gameFrames = &frames_;
+    player_.Install();
+    vantor::sim::EndLoopAfterFrames(frames);
+    ASSERT_TRUE(session::StartRecording(Path()));
+    hook();
+    ASSERT_EQ(RunEntry(), 0);
+    session::StopSession();
+  }
+
+  // A second run of the program: the engine and the simulated driver afresh.
+  void StartAfresh() {
+    Vantor.CleanUp();
+    vantor::detail::ResetEngine();
+    vantor::sim::Install();
+    frames_ = 0;
+  }
+
   std::string Path() const { return (Dir() / "session.vrec").string(); }
   int frames_ = 0;
   std::vector<int> spaceHeld_;
+  Watcher player_;
 };
 
 TEST_F(ReplayWatch, TheWatchersKeysPauseStepAndPaceTheReplayAndNeverReachTheGame) {
   // Recorded: the space key held in frames 3 to 5.
-  Watcher player;
-  player.strokes = {{2, VK_SPACE, "", WM_KEYDOWN}, {5, VK_SPACE, "", WM_KEYUP}};
-  player.gameFrames = &frames_;
-  player.Install();
-  vantor::sim::EndLoopAfterFrames(8);
-  ASSERT_TRUE(session::StartRecording(Path()));
-  HookGame();
-  ASSERT_EQ(RunEntry(), 0);
-  session::StopSession();
+  Record({{2, VK_SPACE, "", WM_KEYDOWN}, {5, VK_SPACE, "", WM_KEYUP}}, 8, [this] { HookGame(); });
   ASSERT_EQ(spaceHeld_, (std::vector<int>{3, 4, 5}));
 
-  Vantor.CleanUp();
-  vantor::detail::ResetEngine();
-  vantor::sim::Install();
-  frames_ = 0;
+  StartAfresh();
   spaceHeld_.clear();
   Watcher watcher;
   watcher.gameFrames = &frames_;
@@ -280,25 +290,14 @@ TEST_F(ReplayWatch, ScreenshotsOfAReplayGoBesideTheRecordedRunsPictures) {
           }
         });
   };
-  Watcher player;
-  player.strokes = {{3, VK_F12, "", WM_KEYDOWN}, {4, VK_F12, "", WM_KEYUP}};
-  player.gameFrames = &frames_;
-  player.Install();
-  vantor::sim::EndLoopAfterFrames(6);
-  ASSERT_TRUE(session::StartRecording(Path()));
-  hook();
-  ASSERT_EQ(RunEntry(), 0);
-  session::StopSession();
+  Record({{3, VK_F12, "", WM_KEYDOWN}, {4, VK_F12, "", WM_KEYUP}}, 6, hook);
   EXPECT_EQ(renamed, (std::vector<std::string>(std::begin(names), std::end(names)))) << "not replayed: as asked";
   for (const char* original : {"shot.png", "screenshot-000.png"}) {
     ASSERT_TRUE(std::filesystem::exists(Dir() / original)) << original;
     std::ofstream(Dir() / original, std::ios::trunc) << "the recorded run's picture";
   }
 
-  Vantor.CleanUp();
-  vantor::detail::ResetEngine();
-  vantor::sim::Install();
-  frames_ = 0;
+  StartAfresh();
   renamed.clear();
   std::string error;
   ASSERT_TRUE(session::StartReplay(Path(), session::ReplayOptions{false, ""}, error)) << error;
