@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/clock_internal.h"
@@ -166,7 +167,8 @@ class ReplayWatch : public vantor::test::SimTest {
  protected:
   int RunEntry() { return WinMain(reinterpret_cast<HINSTANCE>(1), nullptr, nullptr, SW_SHOW); }
 
-  // The game: its picture follows the clock and the space key, which it notes frame by frame.
+  // The game: its picture follows the clock and the space key, which it notes frame by frame, with
+  // every key it sees go down.
   void HookGame() {
     vantor::test::SetGame(
         [this] {
@@ -178,6 +180,9 @@ class ReplayWatch : public vantor::test::SimTest {
           const std::int64_t time = vantor::detail::ClockNanoseconds();
           const bool space = Vantor.GetKey(VK_SPACE) != 0;
           if (space) spaceHeld_.push_back(frames_);
+          for (std::int32_t key = 1; key < 256; ++key) {
+            if (Vantor.GetKeyPressed(key)) keysPressed_.push_back({frames_, key});
+          }
           if (Vantor.LockBackBuffer()) {
             Vantor.ClearScreen();
             Vantor.FillRectangle(2, 2, 20, 20, static_cast<int>((time >> 10) & 0xFF), space ? 255 : 0, 0);
@@ -210,6 +215,7 @@ class ReplayWatch : public vantor::test::SimTest {
   std::string Path() const { return (Dir() / "session.vrec").string(); }
   int frames_ = 0;
   std::vector<int> spaceHeld_;
+  std::vector<std::pair<int, std::int32_t>> keysPressed_;  // frame, key
   Watcher player_;
 };
 
@@ -217,9 +223,12 @@ TEST_F(ReplayWatch, TheWatchersKeysPauseStepAndPaceTheReplayAndNeverReachTheGame
   // Recorded: the space key held in frames 3 to 5.
   Record({{2, VK_SPACE, "", WM_KEYDOWN}, {5, VK_SPACE, "", WM_KEYUP}}, 8, [this] { HookGame(); });
   ASSERT_EQ(spaceHeld_, (std::vector<int>{3, 4, 5}));
+  const std::vector<std::pair<int, std::int32_t>> recordedPresses{{3, VK_SPACE}};
+  ASSERT_EQ(keysPressed_, recordedPresses);
 
   StartAfresh();
   spaceHeld_.clear();
+  keysPressed_.clear();
   Watcher watcher;
   watcher.gameFrames = &frames_;
   watcher.strokes = {
@@ -249,7 +258,8 @@ TEST_F(ReplayWatch, TheWatchersKeysPauseStepAndPaceTheReplayAndNeverReachTheGame
   const session::ReplayOutcome outcome = session::CurrentReplay();
   EXPECT_TRUE(outcome.finished) << outcome.message;
   EXPECT_EQ(frames_, 8);
-  EXPECT_EQ(spaceHeld_, (std::vector<int>{3, 4, 5})) << "the watcher's keys must not reach the game";
+  EXPECT_EQ(spaceHeld_, (std::vector<int>{3, 4, 5}));
+  EXPECT_EQ(keysPressed_, recordedPresses) << "the watcher's keys must not reach the game";
   ASSERT_EQ(watcher.next, watcher.strokes.size());
   // The last stroke's title is seen only if the device is asked again before the end.
   ASSERT_GE(watcher.titles.size(), watcher.strokes.size() - 1);
