@@ -125,8 +125,9 @@ export class Browser {
     return new Promise((done, fail) => this.pending.set(id, { done, fail, method }));
   }
 
-  // Opens a new tab on `url` and waits for its load event.
-  async open(url) {
+  // Opens a new tab on `url` and waits for its load event; `prepare`, when given, runs once the
+  // tab is attached, before it navigates (to add a script that runs before the page's own).
+  async open(url, prepare) {
     const { targetId } = await this.send("Target.createTarget", { url: "about:blank" }, null);
     const { sessionId } = await this.send("Target.attachToTarget", { targetId, flatten: true }, null);
     this.session = sessionId;
@@ -142,6 +143,7 @@ export class Browser {
       };
       this.listeners.push(listener);
     });
+    if (prepare) await prepare();
     await this.send("Page.navigate", { url });
     await loaded;
   }

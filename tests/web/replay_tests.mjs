@@ -49,12 +49,6 @@ function onDesktop(mode, file, env = {}) {
 // Opens the page with `query`, the file `bytes` put at `path` in its file system before the
 // program starts (the page's own Module object gains a step that writes it).
 async function openWithFile(browser, url, path, bytes) {
-  const { targetId } = await browser.send("Target.createTarget", { url: "about:blank" }, null);
-  const { sessionId } = await browser.send("Target.attachToTarget", { targetId, flatten: true }, null);
-  browser.session = sessionId;
-  await browser.send("Runtime.enable");
-  await browser.send("Log.enable");
-  await browser.send("Page.enable");
   const source = `(() => {
     const path = ${JSON.stringify(path)};
     const bytes = Uint8Array.from(atob(${JSON.stringify(bytes.toString("base64"))}), (c) => c.charCodeAt(0));
@@ -68,18 +62,7 @@ async function openWithFile(browser, url, path, bytes) {
       module = value;
     } });
   })()`;
-  if (bytes) await browser.send("Page.addScriptToEvaluateOnNewDocument", { source });
-  const loaded = new Promise((done) => {
-    const listener = (m) => {
-      if (m.method === "Page.loadEventFired" && m.sessionId === sessionId) {
-        browser.listeners.splice(browser.listeners.indexOf(listener), 1);
-        done();
-      }
-    };
-    browser.listeners.push(listener);
-  });
-  await browser.send("Page.navigate", { url });
-  await loaded;
+  await browser.open(url, () => browser.send("Page.addScriptToEvaluateOnNewDocument", { source }));
 }
 
 const exitCode = (browser) => browser.waitFor("document.body.dataset.exitCode", 30000, "the program's end").catch(() => undefined);
