@@ -64,14 +64,15 @@ std::string ProgramName() {
 double ReplayControl::Speed() const { return std::ldexp(1.0, speedStep); }
 
 std::string ReplayTitle(const std::string& title, std::size_t frame, std::size_t frames, const ReplayControl& control) {
-  std::string text = title.empty() ? "" : title + " \u2014 ";
+  // Plain ASCII: SDL's X11 title keeps other characters only under a UTF-8 locale.
+  std::string text = title.empty() ? "" : title + " - ";
   text += "replay " + std::to_string(frame) + "/" + std::to_string(frames);
   if (control.paused) text += " paused";
   if (control.Unpaced()) {
     text += " unpaced";
   } else if (control.speedStep != 0) {
     char speed[16];
-    std::snprintf(speed, sizeof speed, " \u00d7%g", control.Speed());
+    std::snprintf(speed, sizeof speed, " x%g", control.Speed());
     text += speed;
   }
   return text;

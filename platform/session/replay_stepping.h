@@ -41,8 +41,8 @@ struct ReplayControl {
 // The program's name, which a window without a title shows in its place.
 std::string ProgramName();
 
-// "<title> — replay 123/698", then " paused" and the speed when it is not the recorded one
-// (" ×0.5", " ×4", " unpaced"). `title` empty leaves the name out.
+// "<title> - replay 123/698", then " paused" and the speed when it is not the recorded one
+// (" x0.5", " x4", " unpaced"). `title` empty leaves the name out.
 std::string ReplayTitle(const std::string& title, std::size_t frame, std::size_t frames, const ReplayControl& control);
 
 // Where a paced replay stands: from `wall` on, a frame recorded to start at `recorded` runs at

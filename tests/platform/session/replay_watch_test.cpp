@@ -46,13 +46,13 @@ TEST(ReplayTitle, SaysTheFrameAndTheState) {
     const char* expected;
   };
   const Case cases[] = {
-      {false, 0, "Paddle", "Paddle \u2014 replay 123/698"},
-      {true, 0, "Paddle", "Paddle \u2014 replay 123/698 paused"},
-      {true, -1, "Paddle", "Paddle \u2014 replay 123/698 paused \u00d70.5"},
-      {false, -3, "Paddle", "Paddle \u2014 replay 123/698 \u00d70.125"},
-      {false, 3, "Paddle", "Paddle \u2014 replay 123/698 \u00d78"},
-      {true, session::kUnpacedStep, "Paddle", "Paddle \u2014 replay 123/698 paused unpaced"},
-      {false, 1, "", "replay 123/698 \u00d72"},
+      {false, 0, "Paddle", "Paddle - replay 123/698"},
+      {true, 0, "Paddle", "Paddle - replay 123/698 paused"},
+      {true, -1, "Paddle", "Paddle - replay 123/698 paused x0.5"},
+      {false, -3, "Paddle", "Paddle - replay 123/698 x0.125"},
+      {false, 3, "Paddle", "Paddle - replay 123/698 x8"},
+      {true, session::kUnpacedStep, "Paddle", "Paddle - replay 123/698 paused unpaced"},
+      {false, 1, "", "replay 123/698 x2"},
   };
   for (const Case& c : cases) {
     ReplayControl control;
@@ -232,21 +232,21 @@ TEST_F(ReplayWatch, TheWatchersKeysPauseStepAndPaceTheReplayAndNeverReachTheGame
   Watcher watcher;
   watcher.gameFrames = &frames_;
   watcher.strokes = {
-      {2, VK_PAUSE, "Game \u2014 replay 2/8 paused"},
-      {2, kPeriod, "Game \u2014 replay 3/8 paused"},
-      {3, kPeriod, "Game \u2014 replay 4/8 paused"},
-      {4, kMinus, "Game \u2014 replay 4/8 paused \u00d70.5"},
-      {4, kPadMinus, "Game \u2014 replay 4/8 paused \u00d70.25"},
-      {4, kPlus, "Game \u2014 replay 4/8 paused \u00d70.5"},
-      {4, kPadPlus, "Game \u2014 replay 4/8 paused"},
-      {4, kPlus, "Game \u2014 replay 4/8 paused \u00d72"},
-      {4, VK_SPACE, "Game \u2014 replay 4/8 paused \u00d72"},  // the game's key, dropped
+      {2, VK_PAUSE, "Game - replay 2/8 paused"},
+      {2, kPeriod, "Game - replay 3/8 paused"},
+      {3, kPeriod, "Game - replay 4/8 paused"},
+      {4, kMinus, "Game - replay 4/8 paused x0.5"},
+      {4, kPadMinus, "Game - replay 4/8 paused x0.25"},
+      {4, kPlus, "Game - replay 4/8 paused x0.5"},
+      {4, kPadPlus, "Game - replay 4/8 paused"},
+      {4, kPlus, "Game - replay 4/8 paused x2"},
+      {4, VK_SPACE, "Game - replay 4/8 paused x2"},  // the game's key, dropped
       {4, 'P', ""},  // resumed: the frames run on at twice the recorded pace
-      {6, VK_PAUSE, "Game \u2014 replay 6/8 paused \u00d72"},
+      {6, VK_PAUSE, "Game - replay 6/8 paused x2"},
       {6, kPlus, ""},
       {6, kPlus, ""},
-      {6, kPlus, "Game \u2014 replay 6/8 paused unpaced"},
-      {6, kPadPeriod, "Game \u2014 replay 7/8 paused unpaced"},
+      {6, kPlus, "Game - replay 6/8 paused unpaced"},
+      {6, kPadPeriod, "Game - replay 7/8 paused unpaced"},
       {7, VK_PAUSE, ""},
   };
   watcher.Install();
