@@ -488,7 +488,10 @@ class WinDX {
   /// other name an uncompressed 24-bit TIFF that LoadTiff reads back. The file is written beside
   /// the target under a temporary name, flushed to disk and then renamed over it, so a failed
   /// save leaves an existing file as it was. Returns true when written; false, with a debug-log
-  /// line naming the file, when there is no frame or the file could not be written.
+  /// line naming the file, when there is no frame or the file could not be written. While a
+  /// recorded session is replayed, the file is `fileName` with ".replay" before its extension
+  /// ("shot.png" is written as "shot.replay.png"), so a replay leaves the recorded run's pictures
+  /// as they were; the screenshot key's pictures are then screenshot-NNN.replay.png.
   bool SaveScreenshot(const char* fileName);
   /// Makes pressing `key` (a virtual-key code) save a screenshot, as SaveScreenshot does, named
   /// screenshot-NNN.png in the working folder with the next free number from 000; the frame saved

@@ -85,6 +85,7 @@ void Complete(const Driver& source, Completed& out) {
   Fill(w.addPadMapping, &AnyPadMapping);
   Fill(w.setWindowMode, &NoWindowMode);
   Fill(w.windowModeOn, &NoWindowModeOn);
+  Fill(w.windowTitleChanged, &NoWindowChange);
   DisplayOps& d = out.display;
   Fill(d.pixelLayout, &Layout565);
   Fill(d.surfacePitch, &PackedPitch);

@@ -59,6 +59,9 @@ struct WindowOps {
   bool (*setWindowMode)(HWND window, WindowMode mode, bool on);
   // Whether `mode` is on for the window now.
   bool (*windowModeOn)(HWND window, WindowMode mode);
+  // The window's title changed in the core (a replay shows its frame and state there); the
+  // neutral answer shows nothing.
+  void (*windowTitleChanged)(HWND window);
 };
 
 // A presented frame's hash (platform/pixels/frame_hash.h), opaque here: while a session is

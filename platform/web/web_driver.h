@@ -45,6 +45,10 @@ void ShowThroughWebGl(const std::uint16_t* pixels, int width, int height, int y,
 const char* ShowPath();
 // Starts listening to the page's keyboard, mouse, focus and closing (web_events.cpp).
 void ListenToPage();
+// Posts the page's events that arrived since the last call to the main window, in order
+// (web_events.cpp). Called by the driver's pump, so that a recorded session sees them as it sees
+// a desktop's events, and a replay can hold them back.
+void PostPageEvents();
 // Resumes the sound output on the first user gesture, as browsers require (web_audio.cpp).
 void ResumeSoundOnGesture();
 
@@ -83,7 +87,8 @@ struct PadReading {
 // analogue values (the triggers'), and its axes. Buttons and axes past the counts given are not
 // read; a pad with fewer of them reads those as at rest.
 PadReading ReadStandardPad(const bool* digital, const double* analog, int buttons, const double* axes, int axisCount);
-// Reads the page's pads and posts what changed as pad messages (web_pads.cpp).
+// The driver's pump: posts the page's events, then reads the page's pads and posts what changed as
+// pad messages (web_pads.cpp).
 void PumpPads();
 
 }  // namespace vantor::platform::web

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/web/web_driver.h"
 #include "platform/api/window_system.h"
@@ -26,9 +27,18 @@ constexpr const char* kCanvas = "#canvas";
 
 bool shiftHeld = false, controlHeld = false;
 
-void Post(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (const HWND target = MainWindow()) PostMessageA(target, message, wParam, lParam);
+struct PageEvent {
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+std::vector<PageEvent>& Pending() {
+  static std::vector<PageEvent> pending;
+  return pending;
 }
+
+// The page's handlers run between frames, outside the driver's pump: what they see waits for it.
+void Post(UINT message, WPARAM wParam, LPARAM lParam) { Pending().push_back(PageEvent{message, wParam, lParam}); }
 
 // The key whose press the start screen took: its release is not the game's either.
 char keyTaken[32] = "";
@@ -150,6 +160,14 @@ const char* OnClosing(int, const void*, void*) {
 EM_JS(int, PageHasFocus, (), { return document.hasFocus() ? 1 : 0; });
 
 }  // namespace
+
+void PostPageEvents() {
+  std::vector<PageEvent> events;
+  events.swap(Pending());
+  const HWND target = MainWindow();
+  if (target == nullptr) return;
+  for (const PageEvent& event : events) PostMessageA(target, event.message, event.wParam, event.lParam);
+}
 
 void ListenToPage() {
   const char* page = EMSCRIPTEN_EVENT_TARGET_WINDOW;

@@ -127,8 +127,9 @@ export class Browser {
 
   // Opens a new tab on `url` and waits for its load event. The library's start screen is turned
   // off (by the page's address) unless `startScreen` is set: a test of something else has no
-  // gesture to wait for.
-  async open(url, { startScreen = false } = {}) {
+  // gesture to wait for. `prepare`, when given, runs once the tab is attached, before it
+  // navigates (to add a script that runs before the page's own).
+  async open(url, { startScreen = false, prepare } = {}) {
     if (!startScreen) {
       const address = new URL(url);
       address.searchParams.set("VANTOR_START_SCREEN", "off");
@@ -149,6 +150,7 @@ export class Browser {
       };
       this.listeners.push(listener);
     });
+    if (prepare) await prepare();
     await this.send("Page.navigate", { url });
     await loaded;
   }
