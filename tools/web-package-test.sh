@@ -126,6 +126,10 @@ fonts  /usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf
 EOF
 )
 
+# The programs that draw what the sound device has played (a music stream's position): a session
+# records the clock and the input, not the device's pace, so their frames are not compared.
+sound_driven="music"
+
 # A guide program: its main.cpp, what its preparation makes as the game's assets, and its frames.
 guide_games=()
 bash "$repo/tools/guide-test.sh" --extract "$work/guide"
@@ -185,6 +189,10 @@ compare() {  # compare NAME FRAMES DESKTOP_DIR WEB_DIR: the page's recorded sess
     return
   fi
   [ -s "$dir/page/$name.png" ] || fail "$name: vantor-web-run wrote no picture of the page"
+  if [[ " $sound_driven " == *" $name "* ]]; then
+    say "$name: built for both, its page ran (its frames follow the sound device, which no session records)"
+    return
+  fi
   local code=0
   (cd "$desktop_dir" && env "${settings[@]}" VANTOR_REPLAY="$dir/page/session.vrec" VANTOR_REPLAY_SPEED=max \
      timeout -k 5 120 "./$name") >"$dir/replay.out" 2>"$dir/replay.err" </dev/null || code=$?
@@ -239,6 +247,49 @@ if [ ${#picked[@]} -gt 0 ]; then
     done
   fi
 fi
+
+# The guide's section on the browser, as a reader follows it: its steps in Vantor's source tree,
+# then in a game folder holding its CMakeLists.txt and the guide's first window, with HOME a
+# scratch folder; the picture the run wrote shows the first window's orange rectangle.
+guide_web_section() {
+  local dir="$work/guide-web" step=0 block where cd_to got
+  mkdir -p "$dir/home" "$dir/game"
+  awk -v out="$dir" '
+    /^<!-- web-steps / { where = $3; want = 1; next }
+    /^<!-- file game CMakeLists.txt -->/ { wantCmake = 1; next }
+    want && /^```sh/ { want = 0; inSh = 1; n += 1; file = out "/step" n "." where; printf "" > file; next }
+    wantCmake && /^```cmake/ { wantCmake = 0; inCmake = 1; printf "" > (out "/game/CMakeLists.txt"); next }
+    (inSh || inCmake) && /^```/ { inSh = 0; inCmake = 0; next }
+    inSh { print >> file; next }
+    inCmake { print >> (out "/game/CMakeLists.txt"); next }
+  ' "$repo/docs/getting-started.md"
+  [ -f "$dir/game/CMakeLists.txt" ] || { fail "guide: the browser section has no game CMakeLists.txt"; return; }
+  [ "$(grep -c . "$dir/game/CMakeLists.txt")" = 4 ] ||
+    fail "guide: the browser section's CMakeLists.txt is not the one of four commands"
+  cp "$work/guide/first-window/main.cpp" "$dir/game/main.cpp"
+  for block in $(cd "$dir" && ls step* | sort -t. -k1.5n); do
+    where="${block##*.}"
+    case "$where" in
+      source) cd_to="$repo" ;;
+      game) cd_to="$dir/game" ;;
+      *) fail "guide: a step for '$where'"; return ;;
+    esac
+    step=$((step + 1))
+    if ! (cd "$cd_to" && HOME="$dir/home" bash -euo pipefail "$dir/$block") >"$dir/$block.log" 2>&1 </dev/null; then
+      tail -n 30 "$dir/$block.log" >&2
+      fail "guide: the browser section's step $step (in the $where folder) failed"
+      return
+    fi
+  done
+  [ "$step" -ge 3 ] || { fail "guide: the browser section has $step steps, expected its install, build and run"; return; }
+  local picture="$dir/game/page/mygame.png"
+  [ -f "$picture" ] || { fail "guide: the browser section's run wrote no $picture"; return; }
+  got="$(convert "$picture" -crop "1x1+50+50" +repage -depth 8 rgb:- | od -An -tu1 | xargs)"
+  # Within 8 of each component, as the guide's own checks hold the desktop's frames.
+  awk -v got="$got" 'BEGIN { split(got, c, " "); exit !(c[1] >= 247 && c[2] >= 120 && c[2] <= 136 && c[3] <= 8) }' ||
+    fail "guide: the page's picture at (50, 50) is '$got', the first window's orange rectangle is 255 128 0"
+  say "guide: the browser section's $step steps ran as printed; the page showed the first window"
+}
 
 # vantor-web-run's verdicts, a case a line: the page (a game built above, or the guide's failed
 # start built here), the command's options, the exit code it must end with and what its report
