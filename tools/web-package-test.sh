@@ -180,7 +180,7 @@ compare() {  # compare NAME FRAMES DESKTOP_DIR WEB_DIR: the page's recorded sess
   for file in $(cd "$dir/assets" && find . -type f); do
     [ -f "$desktop_dir/$file" ] || fail "$name: its asset $file was not copied beside the desktop program"
   done
-  local run_args=("$web_dir/$name.html" --frames "$frames" --no-focus --out "$dir/page"
+  local run_args=("$web_dir/$name.html" --frames "$frames" --out "$dir/page"
                   --env VANTOR_RECORD=/session.vrec --fetch /session.vrec --timeout 120)
   for line in "${settings[@]}"; do run_args+=(--env "$line"); done
   if ! "$web_run" "${run_args[@]}" >"$dir/page.out" 2>"$dir/page.err" </dev/null; then
