@@ -35,6 +35,8 @@ case "$mode" in
   *) echo "run_present_processes: unknown mode $mode" >&2; exit 2 ;;
 esac
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
+# A game built against the installed package takes its flags from here (the library owns main).
+export VANTOR_PRESENT_ARGS="--mode=$mode ${rest[*]:-}"
 work="$(mktemp -d "${TMPDIR:-/tmp}/vantor-present-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -46,7 +48,7 @@ for run in $(seq 1 "$runs"); do
   echo "=== run $run of $runs: $processes processes, $mode, load average $(cut -d' ' -f1-3 /proc/loadavg)"
   : >"$work/all"
   for p in $(seq 1 "$processes"); do
-    "$root/tools/with-xvfb.sh" "${xvfb[@]}" --timeout 120 -- "$exe" --mode="$mode" "${rest[@]}" >"$work/out" 2>&1 || {
+    "$root/tools/with-xvfb.sh" "${xvfb[@]}" --timeout 120 -- "$exe" --mode="$mode" ${rest[@]+"${rest[@]}"} >"$work/out" 2>&1 || {
       echo "process $p failed:"; tail -20 "$work/out"; exit 1; }
     medians "$work/out" | sed "s/^/$p /" >>"$work/all"
     grep -h '^video driver' "$work/out" | head -1 >"$work/driver"
@@ -66,13 +68,17 @@ for run in $(seq 1 "$runs"); do
       printf " %14s\n", peer != "" ? "ours/peer" : "ours/max(limits)"
       for (p = 1; p <= count; ++p) {
         printf "%-8d", p
-        for (c = 1; c <= k; ++c) printf " %15.1f us", v[p, cols[c]]
-        big = v[p, "limit/expand"] > v[p, "limit/servercopy"] ? v[p, "limit/expand"] : v[p, "limit/servercopy"]
+        for (c = 1; c <= k; ++c) if ((p, cols[c]) in v) printf " %15.1f us", v[p, cols[c]]; else printf " %18s", "-"
+        big = v[p, "limit/expand"] + 0 > v[p, "limit/servercopy"] + 0 ? v[p, "limit/expand"] : v[p, "limit/servercopy"]
         r[p] = peer != "" ? v[p, "ours"] / v[p, peer] : v[p, "ours"] / big
         printf " %14.3f\n", r[p]
       }
       printf "%-8s", "median"
-      for (c = 1; c <= k; ++c) { for (p = 1; p <= count; ++p) col[p] = v[p, cols[c]]; printf " %15.1f us", median(col, count) }
+      for (c = 1; c <= k; ++c) {
+        if (!((1, cols[c]) in v)) { printf " %18s", "-"; continue }
+        for (p = 1; p <= count; ++p) col[p] = v[p, cols[c]]
+        printf " %15.1f us", median(col, count)
+      }
       lo = hi = r[1]; for (p = 1; p <= count; ++p) { if (r[p] < lo) lo = r[p]; if (r[p] > hi) hi = r[p] }
       printf " %14.3f  (processes %.3f .. %.3f)\n", median(r, count), lo, hi
     }' "$work/all"
