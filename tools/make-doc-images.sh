@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Makes the pictures in docs/images from real runs: the circle benchmark and the paddle game in
-# real windows on a private Xvfb screen (keys typed with xdotool, the windows photographed with
-# ImageMagick's import), the four drawing kinds from the frame that the guide's own program
-# draws (docs/getting-started.md, "four-kinds"), cut apart and doubled in size, and the guide's
-# text program's frame ("fonts").
+# Makes the pictures in docs/images from real runs: the circle benchmark, the paddle game and the
+# asteroids game in real windows on a private Xvfb screen (keys typed with xdotool, the windows
+# photographed with ImageMagick's import), the four drawing kinds from the frame that the guide's
+# own program draws (docs/getting-started.md, "four-kinds"), cut apart and doubled in size, and
+# the guide's text program's frame ("fonts").
 #
 #   tools/make-doc-images.sh        builds the release preset, then writes docs/images/*.png
 set -euo pipefail
@@ -42,13 +42,31 @@ if [ "${1:-}" = "--shoot" ]; then
   import -window "$id" "$shots/paddle.png"
   xdotool key Escape
   wait "$game" || true
+
+  (cd "$shots" && SDL_AUDIODRIVER=dummy exec "$repo/build/release/examples/asteroids" >/dev/null 2>&1) &
+  game=$!
+  id="$(window_of asteroids)"
+  sleep 1
+  xdotool key space        # the title screen's start
+  sleep 0.2
+  xdotool keydown space    # fire while turning, past the new ship's shield: shots, broken rocks
+  xdotool keydown Right    # and their sparks
+  sleep 2.7
+  xdotool keyup Right
+  xdotool keydown Up       # and thrust, for the flame
+  sleep 0.25
+  import -window "$id" "$shots/asteroids.png"
+  xdotool keyup Up
+  xdotool keyup space
+  xdotool key Escape
+  wait "$game" || true
   exit 0
 fi
 
 bash tools/install-deps.sh
 echo "make-doc-images: building the release preset"
 cmake --preset release >/dev/null
-cmake --build --preset release -j 4 --target circle_benchmark paddle vantor >/dev/null
+cmake --build --preset release -j 4 --target circle_benchmark paddle asteroids vantor >/dev/null
 
 shots="$(mktemp -d)"
 trap 'rm -rf "$shots"' EXIT
@@ -59,6 +77,7 @@ GUIDE_FRAMES_DIR="$shots" bash tools/guide-test.sh build/release four-kinds font
 # PNGs small enough to commit: fewer colours where that changes nothing one can see.
 convert "$shots/circle-benchmark.png" -colors 128 docs/images/circle-benchmark.png
 convert "$shots/paddle.png" -colors 128 docs/images/paddle.png
+convert "$shots/asteroids.png" -colors 128 docs/images/asteroids.png
 convert "$shots/fonts.bmp" -colors 128 docs/images/fonts.png
 kinds=(plain masked alpha additive)
 for i in 0 1 2 3; do
