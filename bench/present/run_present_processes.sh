@@ -69,7 +69,8 @@ for run in $(seq 1 "$runs"); do
       for (p = 1; p <= count; ++p) {
         printf "%-8d", p
         for (c = 1; c <= k; ++c) if ((p, cols[c]) in v) printf " %15.1f us", v[p, cols[c]]; else printf " %18s", "-"
-        big = v[p, "limit/expand"] + 0 > v[p, "limit/servercopy"] + 0 ? v[p, "limit/expand"] : v[p, "limit/servercopy"]
+        expand = (p, "limit/expand") in v ? v[p, "limit/expand"] : 0
+        big = expand > v[p, "limit/servercopy"] ? expand : v[p, "limit/servercopy"]
         r[p] = peer != "" ? v[p, "ours"] / v[p, peer] : v[p, "ours"] / big
         printf " %14.3f\n", r[p]
       }
