@@ -17,13 +17,33 @@
 
 namespace {
 
-// Shows the lost-surface box and restores both surfaces; a ViewUpdate run from inside the box
-// (the focus comes back when it closes) finds `library_.viewUpdateDepth` above 0 and returns at once.
-std::int32_t RecoverLostSurfaces(WinDX& e) {
-  MessageBoxA(e.window, "<WinDX::ViewUpdate> Error: Surface Lost", "", MB_OK);
+std::int32_t RestoreBothSurfaces(WinDX& e) {
   if (e.frontSurface == nullptr || e.frontSurface->Restore() != DD_OK) return 0;
   if (e.backSurface == nullptr) return 0;
   return e.backSurface->Restore() == DD_OK ? 1 : 0;
+}
+
+// Shows the lost-surface box and restores both surfaces; a ViewUpdate run from inside the box
+// (the focus comes back when it closes) finds `library_.viewUpdateDepth` above 0 and returns at once.
+// Surfaces that stay lost because the restore keeps failing would ask the player to close a box
+// every frame: the box is shown for the first copy that meets them, later ones are said once in
+// the log, and a restore that works lets the next loss show its box again.
+std::int32_t RecoverLostSurfaces(WinDX& e) {
+  if (!e.library_.lostSurfaceBoxShown) {
+    e.library_.lostSurfaceBoxShown = true;
+    MessageBoxA(e.window, "<WinDX::ViewUpdate> Error: Surface Lost", "", MB_OK);
+  } else if (!e.library_.lostSurfaceLogged) {
+    e.library_.lostSurfaceLogged = true;
+    DebugLog.Write("WinDX::ViewUpdate: Surface Lost again: the surfaces could not be restored, and are tried "
+                   "again every frame.\n",
+                   "");
+  }
+  const std::int32_t restored = RestoreBothSurfaces(e);
+  if (restored == 1) {
+    e.library_.lostSurfaceBoxShown = false;
+    e.library_.lostSurfaceLogged = false;
+  }
+  return restored;
 }
 
 // Ends the game's frame when ViewUpdate returns, whichever way it returns.

@@ -2,6 +2,7 @@
 // the fill of a buffer from its sound, and play, rewind and stop.
 #include <algorithm>
 
+#include "base/debugger.h"
 #include "engine/windx.h"
 #include "platform/api/dsound.h"
 #include "sound/sound_buffer.h"
@@ -143,15 +144,31 @@ void WinDX::FillSoundBuffer(SoundX& sound) {
     else if (result == DSERR_INVALIDCALL) status = SOUNDINVALID_FAIL;
     else if (result == DSERR_INVALIDPARAM) status = SOUNDPARAM_FAIL;
     else if (result == DSERR_PRIOLEVELNEEDED) status = SOUNDPRIORITY_FAIL;
-    ReportStatus();
-  } else {
-    vantor::sound::CopyIntoRegion(region, regionBytes, sound, soundBits);
-    // A buffer left locked would refuse every later fill: one failed unlock is tried once more.
-    if (buffer->Unlock(region, regionBytes, second, secondBytes) != DS_OK) {
-      buffer->Unlock(region, regionBytes, second, secondBytes);
-    }
+    // A lock that fails fill after fill (a game that loads its sounds anew as it plays) is
+    // reported when it starts failing, not at every fill.
+    if (!library_.soundFillFailureReported) ReportStatus();
+    library_.soundFillFailureReported = true;
+    sound.reload = false;
+    return;
   }
-  sound.reload = false;
+  library_.soundFillFailureReported = false;
+  vantor::sound::CopyIntoRegion(region, regionBytes, sound, soundBits);
+  // A buffer left locked would refuse every later fill: one failed unlock is tried once more.
+  if (buffer->Unlock(region, regionBytes, second, secondBytes) == DS_OK ||
+      buffer->Unlock(region, regionBytes, second, secondBytes) == DS_OK) {
+    sound.reload = false;
+    return;
+  }
+  // Refused twice: the buffer would stay locked for good, so it is made again, and the sound is
+  // filled again at its next play.
+  buffer->Stop();
+  buffer->Release();
+  CreateBufferFor(*this, sound, sound.bufferIndex);
+  if (!library_.soundBufferRemadeLogged) {
+    DebugLog.Write("WinDX::FillSoundBuffer: A sound buffer could not be unlocked; it was made again.\n", "");
+  }
+  library_.soundBufferRemadeLogged = true;
+  sound.reload = true;
 }
 
 void WinDX::PlaySound(SoundX& sound, bool resume) {

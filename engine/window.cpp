@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <limits>
 
+#include "base/debugger.h"
 #include "engine/frame_internal.h"
 #include "engine/gamepad_internal.h"
 #include "engine/quit_internal.h"
 #include "engine/windx.h"
+#include "platform/api/window_info.h"
 #include "platform/api/window_system.h"
 
 namespace {
@@ -155,7 +157,17 @@ LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       Vantor.active = 0;
       break;
     case WM_CLOSE:
-      DestroyWindow(window);
+      // The default handling below tries once more. A window the system will not destroy even
+      // then would keep every close of the player's from ending the game: it ends without it.
+      if (DestroyWindow(window) == FALSE) {
+        DefWindowProcA(window, message, wParam, lParam);
+        if (vantor::platform::FindWindowInfo(window) != nullptr) {
+          DebugLog.Write("WinDX: The window system would not destroy the closed window; the game ends without it.\n",
+                         "");
+          vantor::detail::PostEngineQuit(0);
+        }
+        return 0;
+      }
       break;
     case WM_ACTIVATEAPP:
       Vantor.active = static_cast<std::int32_t>(wParam);

@@ -326,7 +326,9 @@ class WinDX {
   /// unlock (while the lock holds nothing is shown). Nothing is shown either while the view is
   /// inactive (`active` not 1) or the window is not in the foreground. Returns 1, or 0 when a windowed copy was refused because the previous one is still in
   /// progress, or lost surfaces could not be restored (a windowed copy that meets lost surfaces shows
-  /// a message box first).
+  /// a message box first; while they stay lost because they cannot be restored, only the first copy
+  /// shows it, the later ones are one line in the debug log, and the next loss after a restore that
+  /// worked shows it again).
   std::int32_t ViewUpdate();
   /// Sets the screen position a windowed `ViewUpdate` copies to (`windowX`, `windowY`). Window moves
   /// set it too.
@@ -702,6 +704,10 @@ class WinDX {
     bool backSurfaceStuck{};         ///< the back surface holds a lock or context it would not give back
     bool textContextUnreleasable{};  ///< a context could not be handed back: text is skipped
     bool stuckSurfaceLogged{};       ///< the remaking of a stuck back surface was logged
+    bool lostSurfaceBoxShown{};      ///< the lost-surface box was shown; cleared by a restore that works
+    bool lostSurfaceLogged{};        ///< a later copy that met the surfaces still lost was logged
+    bool soundFillFailureReported{}; ///< the last sound buffer lock failed and was reported; cleared by a lock
+    bool soundBufferRemadeLogged{};  ///< the remaking of a sound buffer that stayed locked was logged
     // Frame pacing and the clock.
     std::int32_t frameRate{};        ///< frames a second ViewUpdate paces to; 0: unpaced
     std::int64_t frameScheduleStart{}; ///< clock reading (ns) the pacing schedule counts from

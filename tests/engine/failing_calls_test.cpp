@@ -155,8 +155,8 @@ const CallCase kCases[] = {
     // Its result is not looked at; the window stays hidden, so it never has the foreground.
     {"ShowWindow", W, INIT_COMPLETE, kNoReport, kFrames, false},
     {"UpdateWindow", W, SHOWWIN_FAILED, SHOWWIN_FAILED, kFrames, false},
-    // A window that cannot be destroyed does not end the game when it is closed.
-    {"DestroyWindow", C, INIT_COMPLETE, kNoReport, kLastResortFrames, true},
+    // A window that cannot be destroyed still ends the game when it is closed.
+    {"DestroyWindow", C, INIT_COMPLETE, kNoReport, kFrames, true},
     {"PeekMessageA", W, INIT_COMPLETE, kNoReport, kFrames, true},
     {"PostMessageA", W, INIT_COMPLETE, kNoReport, kFrames, true, false},
     // The lost-surface box and the lock report cannot be shown; the game goes on without them.

@@ -5,6 +5,7 @@
 
 #include "platform/pixels/frame_hash.h"
 #include "platform/pixels/frame_scale.h"
+#include "tests/platform/pixels/hash_model.h"
 
 #include <algorithm>
 #include <functional>
@@ -71,8 +72,9 @@ TEST_P(ExpandKernelTest, AgreesWithTheTableForEveryPixelAndRowLength) {
   }
 }
 
-// The hash a present leaves: the pixels expanded as without it, and the same sums from every
-// routine, every row length (full blocks, the vector tails, the table's tail) and from HashRow.
+// The hash a present leaves: the pixels expanded as without it, and the sums of the fold's rule
+// from every routine, every row length (full blocks, the vector tails, the table's tail) and from
+// HashRow.
 TEST_P(ExpandKernelTest, HashesAsTheTableDoesWhileExpandingTheSame) {
   std::vector<std::uint16_t> pixels(4096 + 100);
   for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint16_t>(i * 2654435761u >> 11);
@@ -95,13 +97,17 @@ TEST_P(ExpandKernelTest, HashesAsTheTableDoesWhileExpandingTheSame) {
     HashRow(pixels.data() + 5, hashOnly, length);
 
     EXPECT_EQ(out, expected) << kernel << ", length " << length;
-    EXPECT_EQ(hashed.pixels, static_cast<std::uint64_t>(2 * length));
-    EXPECT_EQ(HashValue(hashed), HashValue(byTable.sums)) << kernel << ", length " << length;
-    EXPECT_EQ(HashValue(hashOnly), HashValue(byTable.sums)) << kernel << " HashRow, length " << length;
-    EXPECT_EQ(frame.Finish(), HashValue(byTable.sums)) << "nothing is left to fold";
+    const HashSums model = vantor::test::ModelSums(pixels.data() + 1, 8, length, 2);
+    EXPECT_EQ(hashed.pixels, model.pixels);
+    EXPECT_EQ(hashed.rows, model.rows);
+    EXPECT_EQ(HashValue(byTable.sums), HashValue(model)) << "table, length " << length;
+    EXPECT_EQ(HashValue(hashOnly), HashValue(model)) << kernel << " HashRow, length " << length;
+    EXPECT_EQ(frame.Finish(), HashValue(model)) << "nothing is left to fold";
     for (int k = 0; k < 16; ++k) {
-      EXPECT_EQ(hashed.sum[k], byTable.sums.sum[k]) << kernel << ", length " << length << ", lane " << k;
-      EXPECT_EQ(hashed.sumOfSums[k], byTable.sums.sumOfSums[k]) << kernel << ", length " << length << ", lane " << k;
+      EXPECT_EQ(hashed.sum[k], model.sum[k]) << kernel << ", length " << length << ", lane " << k;
+      EXPECT_EQ(hashed.sumOfSums[k], model.sumOfSums[k]) << kernel << ", length " << length << ", lane " << k;
+      EXPECT_EQ(hashOnly.sum[k], model.sum[k]) << "HashRow, length " << length << ", lane " << k;
+      EXPECT_EQ(hashOnly.sumOfSums[k], model.sumOfSums[k]) << "HashRow, length " << length << ", lane " << k;
     }
   }
 }

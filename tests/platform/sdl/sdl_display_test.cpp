@@ -9,6 +9,7 @@
 #include "platform/pixels/frame_hash.h"
 #include "platform/pixels/pixel_expand.h"
 #include "platform/sdl/sdl_driver.h"
+#include "tests/platform/pixels/hash_model.h"
 #include "tests/platform/sdl/sdl_fixture.h"
 
 namespace vantor::test {
@@ -19,12 +20,11 @@ using platform::ExpandPixel;
 using platform::sdl::FindSdlWindow;
 using vantor::PixelLayout;
 
-// The hash of `width` × `height` pixels of `buffer` from (x, y), row by row: what a present of that
-// rectangle must leave in its frame hash, whatever the driver shows of it.
+// The hash of `width` × `height` pixels of `buffer` from (x, y), row by row, by the hash's rule
+// written out in the test: what a present of that rectangle must leave in its frame hash,
+// whatever the driver shows of it.
 std::uint64_t WholeHash(const PixelBuffer& buffer, int x, int y, int width, int height) {
-  platform::HashSums sums;
-  platform::HashRect(buffer.Row(y) + x, buffer.pitch, width, height, sums);
-  return platform::HashValue(sums);
+  return ModelHash(buffer.Row(y) + x, buffer.pitch, width, height);
 }
 
 class SdlDisplayTest : public SdlTest, public ::testing::WithParamInterface<PixelLayout> {};

@@ -21,6 +21,7 @@
 #include "platform/pixels/pixel_expand.h"
 #include "platform/sdl/sdl_driver.h"
 #include "platform/api/window_system.h"
+#include "tests/platform/pixels/hash_model.h"
 #include "tests/support/sim_fixture.h"
 #include "tests/xvfb/x_session.h"
 
@@ -205,9 +206,7 @@ TEST_P(SharedMemoryPathTest, EveryPixelIsTheFramesExpansionFrameAfterFrame) {
     // The frame's hash is the whole frame's, whichever way it reaches the screen.
     platform::FrameHash hash(frame.buffer.pixels, frame.buffer.pitch, 320, 200);
     Present(window, frame, &hash);
-    platform::HashSums whole;
-    platform::HashRect(frame.buffer.pixels, frame.buffer.pitch, 320, 200, whole);
-    EXPECT_EQ(hash.Finish(), platform::HashValue(whole)) << "frame " << seed;
+    EXPECT_EQ(hash.Finish(), ModelHash(frame.buffer.pixels, frame.buffer.pitch, 320, 200)) << "frame " << seed;
     EXPECT_EQ(Differences(window, frame, c.layout, first), 0) << "frame " << seed << ": " << first;
   }
   platform::sdl::SdlWindow& record = *FindSdlWindow(window);

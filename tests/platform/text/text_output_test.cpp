@@ -126,14 +126,25 @@ INSTANTIATE_TEST_SUITE_P(
                        ::testing::Values(k565, k555)));
 
 TEST_F(TextOutput, ColoursKeepTheTopBitsOfEachComponent) {
+  // A colour is 0x00BBGGRR; each component keeps its top 5 bits (6 for green on 5-6-5).
+  struct Ink {
+    COLORREF colour;
+    std::uint16_t in565, in555;
+  };
+  const Ink kInks[] = {
+      {0x000000, 0x0000, 0x0000}, {0xFFFFFF, 0xFFFF, 0x7FFF}, {0x080808, 0x0841, 0x0421},
+      {0x00FF00, 0x07E0, 0x03E0}, {0xFF0000, 0x001F, 0x001F},
+      // red 0x56 → 01010, green 0x34 → 001101 or 00110, blue 0x12 → 00010
+      {0x123456, 0x51A2, 0x28C2},
+  };
   for (const Masks& m : {k565, k555}) {
     Target target(80, 16, m);
     SetBkMode(target.dc, TRANSPARENT);
-    for (COLORREF colour : {0x000000u, 0xFFFFFFu, 0x080808u, 0x00FF00u, 0xFF0000u, 0x123456u}) {
-      SetTextColor(target.dc, colour);
+    for (const Ink& ink : kInks) {
+      SetTextColor(target.dc, ink.colour);
       TextOutA(target.dc, 0, 0, "H", 1);
-      const std::uint16_t expected = platform::PackColor(colour, m.red, m.green, m.blue);
-      EXPECT_EQ(target.At(2, 8), expected) << m.name << " colour 0x" << std::hex << colour;
+      EXPECT_EQ(target.At(2, 8), m.red == k565.red ? ink.in565 : ink.in555)
+          << m.name << " colour 0x" << std::hex << ink.colour;
     }
   }
   EXPECT_EQ(platform::PackColor(0xFFFFFF, 0xF800, 0x07E0, 0x001F), 0xFFFF);
