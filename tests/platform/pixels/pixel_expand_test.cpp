@@ -152,8 +152,9 @@ TEST_P(ExpandKernelTest, StreamedStoresGiveTheSamePixelsAtEveryAlignment) {
     return hash.Finish();
   };
   std::vector<std::uint32_t> cached, streamed;
-  const std::uint64_t cachedHash = present(ExpandStores::kCached, cached);
-  EXPECT_EQ(present(ExpandStores::kStreaming, streamed), cachedHash) << GetParam();
+  const std::uint64_t model = vantor::test::ModelHash(source.data() + 1, kPitch, kWidth, 3);
+  EXPECT_EQ(present(ExpandStores::kCached, cached), model) << GetParam();
+  EXPECT_EQ(present(ExpandStores::kStreaming, streamed), model) << GetParam();
   EXPECT_EQ(streamed, cached) << GetParam();
   EXPECT_EQ(streamed[64 + 3], ExpandPixel(PixelLayout::k565, source[4 + kPitch / 2])) << "the second row's first";
 }
