@@ -32,13 +32,26 @@ VectorLevel MachineVectorLevel() {
   return machine;
 }
 
-VectorLevel VectorLevelInUse() {
+namespace {
+
+int LimitedLevel() {
   const int machine = static_cast<int>(MachineVectorLevel());
   const int limited = limit.load(std::memory_order_relaxed);
-  return static_cast<VectorLevel>(limited < machine ? limited : machine);
+  return limited < machine ? limited : machine;
 }
 
-void LimitVectorLevel(VectorLevel level) { limit.store(static_cast<int>(level), std::memory_order_relaxed); }
+}  // namespace
+
+VectorLevel FirstVectorLevelInUse() {
+  const int level = LimitedLevel();
+  vectorLevelInUse.store(level, std::memory_order_relaxed);
+  return static_cast<VectorLevel>(level);
+}
+
+void LimitVectorLevel(VectorLevel level) {
+  limit.store(static_cast<int>(level), std::memory_order_relaxed);
+  vectorLevelInUse.store(LimitedLevel(), std::memory_order_relaxed);
+}
 
 const char* VectorLevelName(VectorLevel level) {
   switch (level) {

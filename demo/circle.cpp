@@ -6,6 +6,7 @@
 
 #include "demo/demo_runtime.h"
 #include "demo/sprite_path.h"
+#include "engine/session_control.h"
 #include "engine/windx.h"
 #include "images/image_file.h"
 
@@ -18,7 +19,9 @@ void CircleList::Load(std::int32_t n) {
   const std::string fileName = circle_demo::FindBesideProgram("circle.tif");
   imgext.Load(fileName.c_str(), &image, DRAW_MASKED);
 
-  circle_demo::SeedRandom(static_cast<unsigned int>(std::time(nullptr)));
+  // Seeded from the time of day, so every run places the circles anew; the seed is kept in a
+  // recorded session, so its replay places them as the recorded run did.
+  circle_demo::SeedRandom(static_cast<unsigned int>(vantor::Session::Keep(std::time(nullptr))));
   for (std::int32_t i = 0; i < n; ++i) {
     // Four numbers per circle, in this order. The products are taken in 64 bits; a value of
     // 32767 gives x = 800 and y = 500, just outside the frame.

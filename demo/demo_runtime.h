@@ -4,8 +4,8 @@
 /// number generator. Both are replaceable, so that a test can run the benchmark with a clock and
 /// numbers it chooses.
 ///
-/// The benchmark's arithmetic expects the clock in wall-clock milliseconds since the program
-/// started and random values from 0 to 32767. The C library here has neither (its `clock` counts
+/// The benchmark's arithmetic expects the clock in wall-clock milliseconds (those of the library's
+/// monotonic clock, since Initialize) and random values from 0 to 32767. The C library here has neither (its `clock` counts
 /// processor time in microseconds, its `rand` goes up to 2^31 − 1), so these provide both.
 
 #include <cstdint>
@@ -15,8 +15,8 @@ namespace circle_demo {
 using ClockFunction = std::int32_t (*)();
 using RandomFunction = std::int32_t (*)();
 
-/// Milliseconds of wall-clock time since the program started (a steady clock), or what the
-/// function installed with SetClock answers.
+/// Milliseconds of the library's clock since Initialize (`Vantor.GetTime`, which a recorded
+/// session replays), or what the function installed with SetClock answers.
 std::int32_t Clock();
 /// A value from 0 to 32767, or what the function installed with SetRandom answers.
 std::int32_t Random();

@@ -4,6 +4,7 @@
 
 #include "engine/back_buffer_view.h"
 #include "images/image.h"
+#include "video/draw_image_internal.h"
 #include "video/draw_routines.h"
 
 namespace {
@@ -29,6 +30,17 @@ using Routine = vantor::video::DrawResult (*)(const vantor::FrameView&, std::int
 
 bool IsTarget(const Image* image) { return image != nullptr && image == Vantor.library_.drawTarget; }
 
+// A slot routine of one kind. With the back buffer as the target (the usual case), the whole
+// routine is inlined here: its frame view lives in registers.
+template <std::uint8_t Kind>
+std::int32_t DrawSlot(Routine routine, std::int32_t x, std::int32_t y, Image* image) {
+  if (Vantor.library_.drawTarget == nullptr) {
+    return Finish(vantor::detail::DrawImage<Kind>(vantor::detail::BackBufferView(Vantor), x, y, image));
+  }
+  if (IsTarget(image)) return DrawFromCopy(routine, x, y, image);
+  return Finish(routine(vantor::detail::BackBufferView(Vantor), x, y, image));
+}
+
 }  // namespace
 
 std::int32_t Plot16(std::int32_t x, std::int32_t y, std::int32_t red, std::int32_t green, std::int32_t blue) {
@@ -37,21 +49,17 @@ std::int32_t Plot16(std::int32_t x, std::int32_t y, std::int32_t red, std::int32
 }
 
 std::int32_t Draw16(std::int32_t x, std::int32_t y, Image* image) {
-  if (IsTarget(image)) return DrawFromCopy(vantor::video::DrawPlain, x, y, image);
-  return Finish(vantor::video::DrawPlain(vantor::detail::BackBufferView(Vantor), x, y, image));
+  return DrawSlot<DRAW_PLAIN>(vantor::video::DrawPlain, x, y, image);
 }
 
 std::int32_t DrawMasked16(std::int32_t x, std::int32_t y, Image* image) {
-  if (IsTarget(image)) return DrawFromCopy(vantor::video::DrawMasked, x, y, image);
-  return Finish(vantor::video::DrawMasked(vantor::detail::BackBufferView(Vantor), x, y, image));
+  return DrawSlot<DRAW_MASKED>(vantor::video::DrawMasked, x, y, image);
 }
 
 std::int32_t DrawAlpha16(std::int32_t x, std::int32_t y, Image* image) {
-  if (IsTarget(image)) return DrawFromCopy(vantor::video::DrawAlpha, x, y, image);
-  return Finish(vantor::video::DrawAlpha(vantor::detail::BackBufferView(Vantor), x, y, image));
+  return DrawSlot<DRAW_ALPHA>(vantor::video::DrawAlpha, x, y, image);
 }
 
 std::int32_t DrawAdd16(std::int32_t x, std::int32_t y, Image* image) {
-  if (IsTarget(image)) return DrawFromCopy(vantor::video::DrawAdditive, x, y, image);
-  return Finish(vantor::video::DrawAdditive(vantor::detail::BackBufferView(Vantor), x, y, image));
+  return DrawSlot<DRAW_ADDITIVE>(vantor::video::DrawAdditive, x, y, image);
 }

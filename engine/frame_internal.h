@@ -32,6 +32,9 @@ void TakeKeyScreenshot(WinDX& engine);
 // schedule and returns the nanoseconds to wait before the frame may end (0: end at once).
 std::int64_t FrameWaitNanoseconds(WinDX& engine, std::int64_t now);
 
+// One period of the pacing schedule in nanoseconds, 0 when frames are not paced.
+std::int64_t FramePeriodNanoseconds(const WinDX& engine);
+
 // How the pacing waits `nanoseconds`: by default it sleeps and spins the last fraction of a
 // millisecond on the system's monotonic clock. A test may put its own in to see the waits;
 // null restores the default.

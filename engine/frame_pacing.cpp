@@ -56,6 +56,10 @@ void SleepThenSpin(std::int64_t nanoseconds) {
 
 void SetFrameWait(FrameWait wait) { frameWait = wait; }
 
+std::int64_t FramePeriodNanoseconds(const WinDX& e) {
+  return e.library_.frameRate > 0 ? kNanosecondsPerSecond / e.library_.frameRate : 0;
+}
+
 std::int64_t FrameWaitNanoseconds(WinDX& e, std::int64_t now) {
   WinDX::LibraryState& s = e.library_;
   if (s.frameRate <= 0) {

@@ -15,6 +15,7 @@
 #include "base/debugger.h"
 #include "base/pixel_layout.h"
 #include "engine/frame_internal.h"
+#include "engine/session_control_internal.h"
 #include "engine/windx.h"
 #include "files/file_replacement_internal.h"
 #include "images/image.h"
@@ -118,7 +119,8 @@ bool WriteShot(const char* name, const std::vector<std::uint8_t>& rgb, std::int3
 }  // namespace
 
 bool WinDX::SaveScreenshot(const char* fileName) {
-  const char* name = fileName != nullptr ? fileName : "";
+  const std::string chosen = fileName != nullptr && *fileName != '\0' ? vantor::detail::ScreenshotName(fileName) : "";
+  const char* name = chosen.c_str();
   std::vector<std::uint8_t> rgb;
   std::int32_t frameWidth = 0, frameHeight = 0;
   std::string why = "no file name";
@@ -138,7 +140,8 @@ namespace vantor::detail {
 void NextScreenshotName(char (&name)[32]) {
   for (int number = 0; number < 1000000; ++number) {
     std::snprintf(name, sizeof name, "screenshot-%03d.png", number);
-    if (access(name, F_OK) != 0) return;
+    // Under a replay, the first number whose replay picture is free.
+    if (access(ScreenshotName(name).c_str(), F_OK) != 0) return;
   }
 }
 
@@ -149,7 +152,7 @@ void TakeKeyScreenshot(WinDX& e) {
   char name[32];
   NextScreenshotName(name);
   if (e.SaveScreenshot(name)) {
-    const std::string line = std::string("WinDX: Screenshot saved as ") + name + ".\n";
+    const std::string line = "WinDX: Screenshot saved as " + ScreenshotName(name) + ".\n";
     DebugLog.Write(line.c_str(), "");
   }
 }

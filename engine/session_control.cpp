@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "engine/session_control_internal.h"
+
 #include "base/outside_text_internal.h"
 #include "platform/session/session_internal.h"
 
@@ -48,4 +50,26 @@ bool IsReplaying() { return session::Replaying(); }
 
 std::uint32_t ReplayFrame() { return static_cast<std::uint32_t>(session::ReplayedFrame()); }
 
+std::int64_t Keep(std::int64_t value) {
+  std::int64_t replayed = 0;
+  if (session::ReplayedValue(replayed)) value = replayed;
+  // A recording made on top of a replay (live input taking over) keeps it again.
+  session::KeepValue(value);
+  return value;
+}
+
 }  // namespace vantor::Session
+
+namespace vantor::detail {
+
+std::string ScreenshotName(const std::string& name) {
+  if (!platform::session::Replaying()) return name;
+  const std::size_t slash = name.rfind('/');
+  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+  std::size_t dot = name.rfind('.');
+  // A leading dot names a hidden file, not an extension.
+  if (dot == std::string::npos || dot <= base) dot = name.size();
+  return name.substr(0, dot) + ".replay" + name.substr(dot);
+}
+
+}  // namespace vantor::detail

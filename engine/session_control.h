@@ -37,4 +37,11 @@ bool IsReplaying();
 /// The frame being replayed, counted from 1, while IsReplaying(); 0 otherwise.
 std::uint32_t ReplayFrame();
 
+/// Returns `value`, and keeps it in the recording while one runs; while a session is replayed,
+/// returns the value the recording kept at this call instead. For what a game takes from outside
+/// the library's input and clock that a replay must see the same: a random seed from the time of
+/// day (`srand(Keep(time(nullptr)))`), say. A replayed game that keeps more or fewer values in a
+/// frame than were recorded differs from the recording at that frame.
+std::int64_t Keep(std::int64_t value);
+
 }  // namespace vantor::Session

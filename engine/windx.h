@@ -465,6 +465,12 @@ class WinDX {
   /// accepted, returns false, and SetFrameRate is how to pace. The wish is kept and applied
   /// again when Initialize has set up the display.
   bool SetVSync(bool on);
+  /// In the browser, whether the page shows the library's start screen over the canvas before
+  /// the game's first frame: on by default, because a page may play sound, and go full screen,
+  /// only after the player's first click or key press. That gesture, on the start screen, starts
+  /// the sound, makes a game that set a display mode full screen, and is not passed to the game.
+  /// Call it before or in initialize (later it changes nothing). On the desktop it does nothing.
+  void SetStartScreen(bool on);
   /// Seconds since Initialize was called, on a monotonic clock; 0 before it.
   double GetTime();
   /// Seconds the last whole frame took, from one ViewUpdate to the next (pacing included);
@@ -482,7 +488,10 @@ class WinDX {
   /// other name an uncompressed 24-bit TIFF that LoadTiff reads back. The file is written beside
   /// the target under a temporary name, flushed to disk and then renamed over it, so a failed
   /// save leaves an existing file as it was. Returns true when written; false, with a debug-log
-  /// line naming the file, when there is no frame or the file could not be written.
+  /// line naming the file, when there is no frame or the file could not be written. While a
+  /// recorded session is replayed, the file is `fileName` with ".replay" before its extension
+  /// ("shot.png" is written as "shot.replay.png"), so a replay leaves the recorded run's pictures
+  /// as they were; the screenshot key's pictures are then screenshot-NNN.replay.png.
   bool SaveScreenshot(const char* fileName);
   /// Makes pressing `key` (a virtual-key code) save a screenshot, as SaveScreenshot does, named
   /// screenshot-NNN.png in the working folder with the next free number from 000; the frame saved

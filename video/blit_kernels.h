@@ -5,8 +5,11 @@
 // rectangle of visible pixels to these kernels. The plain table is the per-pixel rule written out loop by loop; the
 // vector tables must give exactly its results (a test compares them on random data).
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+
+#include "base/vector_level.h"
 
 namespace vantor::detail {
 
@@ -46,9 +49,18 @@ const BlitKernels* Avx2Kernels();
 const BlitKernels* Avx512Kernels();
 // WebAssembly's 128-bit vectors (the browser build); null elsewhere.
 const BlitKernels* WasmKernels();
+// The table of each level, found the first time that level is asked for (null until then).
+inline constinit std::atomic<const BlitKernels*> kernelsOfLevel[4]{};
+const BlitKernels& FindKernelsOfLevel(int level);
+
 // The table of the vector level in use (base/vector_level.h): the widest this processor runs,
-// unless a lower level was asked for.
-const BlitKernels& ActiveKernels();
+// unless a lower level was asked for. Asked on every draw, for two loads, so that a level set
+// after the library was loaded (VANTOR_KERNELS) holds for every routine.
+inline const BlitKernels& ActiveKernels() {
+  const int level = static_cast<int>(VectorLevelInUse());
+  const BlitKernels* table = kernelsOfLevel[level].load(std::memory_order_acquire);
+  return table != nullptr ? *table : FindKernelsOfLevel(level);
+}
 
 // One pixel of each rule, shared by the plain loops and the vector tables' short rows.
 inline std::uint16_t AlphaPixel(std::uint16_t d, std::uint16_t s, std::uint32_t t, const FieldMasks& m) {

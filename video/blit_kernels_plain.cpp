@@ -51,19 +51,23 @@ const BlitKernels kPlain{"plain", Copy, Masked, Alpha, Add, Fill};
 
 const BlitKernels& PlainKernels() { return kPlain; }
 
-const BlitKernels& ActiveKernels() {
-  // One table per level, found once; the level is asked on every draw, since a test or the
-  // start-up may lower it.
-  static const BlitKernels* const byLevel[] = {
+const BlitKernels& FindKernelsOfLevel(int level) {
+  // The widest table the build and the processor have at or below the level.
+  const BlitKernels* const byLevel[] = {
       &kPlain,
       WasmKernels() != nullptr ? WasmKernels() : Sse2Kernels(),
       Avx2Kernels(),
       Avx512Kernels(),
   };
-  for (int level = static_cast<int>(VectorLevelInUse()); level > 0; --level) {
-    if (byLevel[level] != nullptr) return *byLevel[level];
+  const BlitKernels* table = &kPlain;
+  for (int at = level; at > 0; --at) {
+    if (byLevel[at] != nullptr) {
+      table = byLevel[at];
+      break;
+    }
   }
-  return kPlain;
+  kernelsOfLevel[level].store(table, std::memory_order_release);
+  return *table;
 }
 
 }  // namespace vantor::detail

@@ -10,50 +10,10 @@
 
 #include "images/image.h"
 #include "video/blit_kernels.h"
-#include "video/clip_math.h"
+#include "video/draw_image_internal.h"
 
 namespace vantor::video {
 namespace {
-
-using detail::BlitRect;
-using detail::FieldMasks;
-
-// Chosen once, when the library is loaded.
-const detail::BlitKernels& kernels = detail::ActiveKernels();
-
-FieldMasks MasksOf(const FrameView& frame) {
-  return {static_cast<std::uint16_t>(frame.format.redMask), static_cast<std::uint16_t>(frame.format.greenMask),
-          static_cast<std::uint16_t>(frame.format.blueMask)};
-}
-
-enum class Uses { PixelsOnly, PixelsAndAlpha };
-
-// What the four image routines share. Fills `rect` and returns true when there is something to
-// draw; otherwise `result` holds what the routine returns.
-bool Prepare(const FrameView& frame, std::int32_t x, std::int32_t y, const Image* image, std::uint8_t kind, Uses uses,
-             BlitRect& rect, DrawResult& result) {
-  if (image == nullptr || image->kind != kind) {
-    result = DrawResult::kWrongKind;
-    return false;
-  }
-  result = DrawResult::kDone;
-  if (!image->Has16BitPixels()) return false;
-  if (uses == Uses::PixelsAndAlpha && !image->HasAlphaPlane()) return false;
-  if (!frame.Writable()) return false;
-  detail::ClipResult clip{};
-  if (!detail::ClipToFrame(x, y, image->width, image->height, frame.clip.left, frame.clip.top, frame.clip.right,
-                           frame.clip.bottom, frame.width, frame.height, clip)) {
-    return false;
-  }
-  rect.dest = frame.pixels + clip.destOffset;
-  rect.destStride = frame.width;
-  rect.source = reinterpret_cast<const std::uint16_t*>(image->pixels) + clip.sourceOffset;
-  rect.sourceStride = image->width;
-  rect.alpha = uses == Uses::PixelsAndAlpha ? image->alpha + clip.sourceOffset : nullptr;
-  rect.width = clip.visibleWidth;
-  rect.height = clip.visibleHeight;
-  return true;
-}
 
 // The top `bits` bits of an 8-bit component, moved to `shift`.
 std::uint32_t TopBits(std::int32_t component, std::int32_t bits, std::int32_t shift) {
@@ -69,31 +29,19 @@ std::uint8_t* RowStart(const FrameView& frame, std::int64_t offset) {
 }  // namespace
 
 DrawResult DrawPlain(const FrameView& frame, std::int32_t x, std::int32_t y, const Image* image) {
-  BlitRect rect{};
-  DrawResult result{};
-  if (Prepare(frame, x, y, image, DRAW_PLAIN, Uses::PixelsOnly, rect, result)) kernels.copy(rect);
-  return result;
+  return detail::DrawImage<DRAW_PLAIN>(frame, x, y, image);
 }
 
 DrawResult DrawMasked(const FrameView& frame, std::int32_t x, std::int32_t y, const Image* image) {
-  BlitRect rect{};
-  DrawResult result{};
-  if (Prepare(frame, x, y, image, DRAW_MASKED, Uses::PixelsOnly, rect, result)) kernels.masked(rect);
-  return result;
+  return detail::DrawImage<DRAW_MASKED>(frame, x, y, image);
 }
 
 DrawResult DrawAlpha(const FrameView& frame, std::int32_t x, std::int32_t y, const Image* image) {
-  BlitRect rect{};
-  DrawResult result{};
-  if (Prepare(frame, x, y, image, DRAW_ALPHA, Uses::PixelsAndAlpha, rect, result)) kernels.alpha(rect, MasksOf(frame));
-  return result;
+  return detail::DrawImage<DRAW_ALPHA>(frame, x, y, image);
 }
 
 DrawResult DrawAdditive(const FrameView& frame, std::int32_t x, std::int32_t y, const Image* image) {
-  BlitRect rect{};
-  DrawResult result{};
-  if (Prepare(frame, x, y, image, DRAW_ADDITIVE, Uses::PixelsAndAlpha, rect, result)) kernels.add(rect, MasksOf(frame));
-  return result;
+  return detail::DrawImage<DRAW_ADDITIVE>(frame, x, y, image);
 }
 
 void PlotPixel(const FrameView& frame, std::int32_t x, std::int32_t y, std::int32_t red, std::int32_t green,
@@ -145,7 +93,7 @@ void FillRect(const FrameView& frame, std::int32_t x1, std::int32_t y1, std::int
   const auto count = static_cast<std::size_t>(right - left + 1);
   for (std::int64_t y = top; y <= bottom; ++y) {
     auto* row = reinterpret_cast<std::uint16_t*>(RowStart(frame, static_cast<std::int64_t>(frame.pitch) * y));
-    kernels.fill(row + left, count, value);
+    detail::ActiveKernels().fill(row + left, count, value);
   }
 }
 

@@ -16,7 +16,6 @@ namespace {
 __extension__ typedef __int128 Wide;
 using detail::FieldMasks;
 
-const detail::BlitKernels& kernels = detail::ActiveKernels();
 
 struct Canvas {
   std::uint16_t* pixels;
@@ -49,7 +48,7 @@ void Span(const Canvas& c, std::int64_t y, std::int64_t x0, std::int64_t x1) {
   std::uint16_t* d = c.pixels + y * c.stride + x0;
   const auto count = static_cast<std::size_t>(x1 - x0 + 1);
   if (c.paint.opacity >= 255) {
-    kernels.fill(d, count, c.paint.value);
+    detail::ActiveKernels().fill(d, count, c.paint.value);
     return;
   }
   const std::uint32_t k = c.paint.opacity + 1, v = c.paint.value;

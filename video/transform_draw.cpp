@@ -31,7 +31,6 @@ using detail::FieldMasks;
 // Sample positions need more than 64 bits before they are known to lie in the source.
 __extension__ typedef __int128 Wide;
 
-const detail::BlitKernels& kernels = detail::ActiveKernels();
 
 constexpr double kHalfUnit = 2147483648.0;   // 2^31
 constexpr double kUnit = 4294967296.0;       // 2^32
@@ -148,13 +147,13 @@ void ApplyRow(std::uint16_t* d, const std::uint16_t* s, const std::uint8_t* t, s
               const FieldMasks& m) {
   const BlitRect row{d, 0, s, 0, t, static_cast<std::int32_t>(count), 1};
   if constexpr (K == DRAW_PLAIN) {
-    kernels.copy(row);
+    detail::ActiveKernels().copy(row);
   } else if constexpr (K == DRAW_MASKED) {
-    kernels.masked(row);
+    detail::ActiveKernels().masked(row);
   } else if constexpr (K == DRAW_ALPHA) {
-    kernels.alpha(row, m);
+    detail::ActiveKernels().alpha(row, m);
   } else {
-    kernels.add(row, m);
+    detail::ActiveKernels().add(row, m);
   }
 }
 
@@ -292,10 +291,10 @@ inline void DrawBlock(std::uint16_t* dest, std::int64_t destStride, const std::u
                       alpha != nullptr ? alpha + offset : nullptr, static_cast<std::int32_t>(r - l + 1),
                       static_cast<std::int32_t>(b - t + 1)};
   switch (kind) {
-    case DRAW_PLAIN: kernels.copy(rect); break;
-    case DRAW_MASKED: kernels.masked(rect); break;
-    case DRAW_ALPHA: kernels.alpha(rect, m); break;
-    default: kernels.add(rect, m); break;
+    case DRAW_PLAIN: detail::ActiveKernels().copy(rect); break;
+    case DRAW_MASKED: detail::ActiveKernels().masked(rect); break;
+    case DRAW_ALPHA: detail::ActiveKernels().alpha(rect, m); break;
+    default: detail::ActiveKernels().add(rect, m); break;
   }
 }
 

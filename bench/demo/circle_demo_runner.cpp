@@ -24,6 +24,7 @@
 #include "bench/common/interleaved.h"
 #include "bench/demo/demo_child.h"
 #include "bench/demo/frame_limit.h"
+#include "bench/demo/frame_parts.h"
 #include "bench/demo/scene.h"
 #include "bench/demo/sdl_peers.h"
 #include "demo/circle_benchmark.h"
@@ -204,6 +205,7 @@ int main(int argc, char** argv) {
   const Members members = AddMembers(game, demo, true);
   game.Run();
   Summarise(game, members, demo);
+  PrintFrameParts(demoScene, LimitLevel(), rounds);
   if (!scaling) return 0;
 
   // How the cost grows: with the number of circles, then with the frame size (frames larger than

@@ -68,8 +68,11 @@ LIMIT_AVX512 void ClearAvx512(std::uint16_t* frame, std::size_t n) {
 // Each visible row is at most two 32-pixel stores, masked to the drawn pixels: no read of the
 // frame, nothing stored twice. The mask comes from testing the loaded pixels, which measured
 // faster than moving a mask worked out beforehand from a general register for every row; the
-// columns a clipped circle keeps are one lane mask for the whole circle.
-LIMIT_AVX512 void CopyAvx512(std::uint16_t* frame, int w, const Visible& v, const std::uint16_t* sprite) {
+// columns a clipped circle keeps are one lane mask for the whole circle. The visible part comes by
+// value at every level: through a reference its fields would be read again after each row's
+// stores (a vector store may alias anything); the demo's 100 circles measured 6.6 us so against
+// 6.0 to 6.3 us by value.
+LIMIT_AVX512 void CopyAvx512(std::uint16_t* frame, int w, Visible v, const std::uint16_t* sprite) {
   const int n = v.right - v.left;
   std::uint16_t* d = frame + static_cast<std::size_t>(v.top) * w + v.left;
   const std::uint16_t* s = sprite + static_cast<std::size_t>(v.spriteY) * kSprite + v.spriteX;
@@ -127,7 +130,7 @@ LIMIT_AVX2 void ClearAvx2(std::uint16_t* frame, std::size_t n) {
 // and only one of both reads the frame to blend; the pixels of a clipped row's last, short
 // vector go one by one. The holes come from comparing the loaded pixels with 0, which measured
 // faster than loading a mask made beforehand.
-LIMIT_AVX2 void CopyAvx2(std::uint16_t* frame, int w, const Visible& v, const std::uint16_t* sprite,
+LIMIT_AVX2 void CopyAvx2(std::uint16_t* frame, int w, Visible v, const std::uint16_t* sprite,
                          const std::uint64_t* rowMask) {
   const int n = v.right - v.left;
   std::uint16_t* d = frame + static_cast<std::size_t>(v.top) * w + v.left;
@@ -176,7 +179,7 @@ void ClearSse2(std::uint16_t* frame, std::size_t n) {
   for (; i < n; ++i) frame[i] = 0;
 }
 
-void CopySse2(std::uint16_t* frame, int w, const Visible& v, const std::uint16_t* sprite,
+void CopySse2(std::uint16_t* frame, int w, Visible v, const std::uint16_t* sprite,
               const std::uint64_t* rowMask) {
   const int n = v.right - v.left;
   std::uint16_t* d = frame + static_cast<std::size_t>(v.top) * w + v.left;
@@ -230,6 +233,7 @@ FrameLimit::FrameLimit(Scene scene, const char* widest)
       count_(static_cast<std::size_t>(scene_.width) * scene_.height),
       frame_(AlignedArray<std::uint16_t>(count_)),
       screen_(AlignedArray<std::uint32_t>(count_)),
+      sprite_(AlignedArray<std::uint16_t>(static_cast<std::size_t>(kSprite) * kSprite)),
       rowMask_(kSprite, 0) {
   std::fill(frame_.get(), frame_.get() + count_, std::uint16_t{1});
   std::fill(screen_.get(), screen_.get() + count_, 0u);
@@ -242,6 +246,7 @@ FrameLimit::FrameLimit(Scene scene, const char* widest)
     }
   }
   if (scene_.sprite.size() < static_cast<std::size_t>(kSprite) * kSprite) scene_.sprite.resize(kSprite * kSprite, 0);
+  std::copy_n(scene_.sprite.begin(), kSprite * kSprite, sprite_.get());
   const std::string_view cap = widest;
 #if defined(__x86_64__)
   if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && cap == "avx512") {
@@ -290,15 +295,15 @@ void FrameLimit::CopySpritePixels() {
     if (v.Empty()) continue;
 #if defined(__x86_64__)
     if (level_ == Level::kAvx512) {
-      CopyAvx512(frame, w, v, scene_.sprite.data());
+      CopyAvx512(frame, w, v, sprite_.get());
       continue;
     }
     if (level_ == Level::kAvx2) {
-      CopyAvx2(frame, w, v, scene_.sprite.data(), rowMask_.data());
+      CopyAvx2(frame, w, v, sprite_.get(), rowMask_.data());
       continue;
     }
     if (level_ == Level::kSse2) {
-      CopySse2(frame, w, v, scene_.sprite.data(), rowMask_.data());
+      CopySse2(frame, w, v, sprite_.get(), rowMask_.data());
       continue;
     }
 #endif

@@ -165,7 +165,8 @@ void RegisterAll() {
         });
         const int limit =
             g.Add("masked/" + at + "/row memcpy", [=](benchmark::State& s) { bench::RowMemcpy(s, *sprite, where); });
-        Compare(ours, rle, sprite->size == 32 ? 0.9 : 0.85);
+        // 64 and 256 px, inside and straddling an edge: at most 0.7 of the run-length blit's time.
+        Compare(ours, rle, sprite->size == 32 ? 0.9 : 0.7);
         Compare(ours, key, 0.25);
         Compare(ours, limit, 1.2);
       }

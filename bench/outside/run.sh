@@ -1,14 +1,24 @@
 #!/usr/bin/env bash
 # Installs a built Vantor into a scratch prefix, builds bench/outside/project against that
 # package with CMake's find_package as a game would, and runs it on SDL's dummy video driver:
-# the drawing calls timed as a game makes them, beside SDL2's software renderer in the same run.
-#   bench/outside/run.sh [BUILD_DIR]
+# the drawing calls timed as a game makes them, beside SDL's RLE blit and SDL2's software
+# renderer in the same run. With --bunnymark, the bunnymark's programs built there (the game
+# against the package alone) run through bench/bunnymark/run_bunnymark.sh instead.
+#   bench/outside/run.sh [--bunnymark] [BUILD_DIR]
 #   BUILD_DIR: a configured and built tree of this repository (default build/release; build it
-#   with the release preset). OUTSIDE_ROUNDS (default 7) sets the rounds, OUTSIDE_ONLY keeps the
-#   groups whose title contains it.
+#   with the release preset). OUTSIDE_ROUNDS (default 7; 5 for the bunnymark) sets the rounds,
+#   OUTSIDE_ONLY keeps the groups whose title contains it (masked/, part/, transform/, shapes/).
 set -euo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-build="${1:-$repo/build/release}"
+bunnymark=0
+build="$repo/build/release"
+for argument in "$@"; do
+  case "$argument" in
+    --bunnymark) bunnymark=1 ;;
+    -*) echo "run.sh: unknown option $argument" >&2; exit 2 ;;
+    *) build="$argument" ;;
+  esac
+done
 build="$(cd "$build" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -19,6 +29,10 @@ cmake -S "$repo/bench/outside/project" -B "$work/build" -DCMAKE_BUILD_TYPE=Relea
   -DCMAKE_PREFIX_PATH="$work/prefix" -DVANTOR_SOURCE="$repo" >/dev/null
 cmake --build "$work/build" -j8 >/dev/null
 echo "built against the package installed in a scratch prefix from $build"
+if [ "$bunnymark" = 1 ]; then
+  unset SDL_VIDEODRIVER
+  exec "$repo/bench/bunnymark/run_bunnymark.sh" "$work/build" --rounds "${OUTSIDE_ROUNDS:-5}"
+fi
 echo "load average before: $(cat /proc/loadavg)"
 (cd "$work" && "$work/build/outside_drawing")
 echo "load average after: $(cat /proc/loadavg)"

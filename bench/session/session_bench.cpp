@@ -177,11 +177,12 @@ int main(int argc, char** argv) {
   std::printf("  unrecorded  %7.1f us a frame (median of %zu runs of 600 frames)\n", plainUs, plain.size());
   std::printf("  recorded    %7.1f us a frame (median of %zu runs of 600 frames)\n", recordedUs, recorded.size());
   if (plainUs > 0) {
-    std::printf("  recorded / unrecorded: %.3f (target at most 1.10: %s); %.1f us more a frame, %.2f %% of a 60 fps"
-                " frame\n",
-                recordedUs / plainUs, recordedUs / plainUs <= 1.10 ? "met" : "NOT met", recordedUs - plainUs,
-                (recordedUs - plainUs) / 16666.7 * 100);
-    std::printf("  median of the %zu pairs' own ratios: %.3f\n", pairRatios.size(), Median(pairRatios));
+    std::printf("  recorded / unrecorded, of the medians: %.3f; %.1f us more a frame, %.2f %% of a 60 fps frame\n",
+                recordedUs / plainUs, recordedUs - plainUs, (recordedUs - plainUs) / 16666.7 * 100);
+    // The pairs' own ratios are the figure to hold: each pair's two children shared the machine's load.
+    const double paired = Median(pairRatios);
+    std::printf("  recorded / unrecorded, median of the %zu pairs' own ratios: %.3f (target at most 1.10: %s)\n",
+                pairRatios.size(), paired, paired <= 1.10 ? "met" : "NOT met");
   }
   if (frames > 0) {
     const double perMinute = static_cast<double>(bytes) / static_cast<double>(frames) * 3600;

@@ -2,13 +2,16 @@
 // in the browser:
 //
 //   draw   the frame's own work: lock, clear, 100 masked circles, unlock, the frame text
-//   show   presenting it (ViewUpdate: on the page, our expansion and putImageData)
+//   show   presenting it (ViewUpdate: on the page, our expansion and putImageData), each frame a
+//          new one: frames drawn and shown, less the same frames only drawn
 //   bare   (browser only) a bare putImageData of an image of the canvas' size, in the same page:
 //          the least any page must pay to show such a frame
+//   full   showing a frame of which every pixel changed (the whole window filled, in one of two
+//          colours by turns), the case where no pixel is as it was
 //
 // Several frames are timed per call of the program's loop (per displayed frame in the browser),
 // and the medians over many calls are printed as one line:
-//   timing draw-us D show-us S bare-us B frames N kernel K
+//   timing draw-us D show-us S bare-us B full-us F frames N kernel K
 //   kernels show-us table T byte-pair P simd128 V     (the show with each expansion routine)
 // In the browser it then runs the plain demo frame once per displayed frame for 10 seconds and
 // prints how regular the frames came:
@@ -36,7 +39,7 @@ constexpr double kRateSeconds = 10.0;
 
 CircleList circles;
 int calls = 0, frameNumber = 0;
-std::vector<double> drawTimes, showTimes, bareTimes, intervals;
+std::vector<double> drawTimes, showTimes, bareTimes, fullTimes, intervals;
 // The show time with each expansion routine in turn, in the same calls.
 #if defined(__EMSCRIPTEN__)
 constexpr const char* kKernels[] = {"table", "byte-pair", "simd128"};
@@ -70,9 +73,16 @@ void DrawFrame() {
 
 #if defined(__EMSCRIPTEN__)
 // clang-format off
+// On the page's canvas; when that one draws through WebGL, on a canvas of its size beside it.
 EM_JS(void, BarePut, (const void* pixels, int width, int height, int times), {
-  const canvas = document.getElementById("canvas");
+  let canvas = document.getElementById("canvas");
   if (!Module.barePut || Module.barePut.buffer !== HEAPU8.buffer) {
+    if (canvas.getContext("webgl")) {
+      canvas = document.createElement("canvas");
+      canvas.width = width;
+      canvas.height = height;
+      document.body.appendChild(canvas);
+    }
     Module.barePut = { buffer: HEAPU8.buffer, context: canvas.getContext("2d", { alpha: false }),
                        image: new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height) };
   }
@@ -95,25 +105,45 @@ double TimeBare() {
 #endif
 }
 
-void TimedCall() {
+int fills = 0;
+
+void FillWindow() {
+  Vantor.LockBackBuffer();
+  const bool first = (fills++ & 1) == 0;
+  Vantor.FillRectangle(0, 0, Vantor.GetWidth() - 1, Vantor.GetHeight() - 1, first ? 200 : 40, 90, first ? 30 : 160);
+  Vantor.UnlockBackBuffer();
+}
+
+// Microseconds per frame of `draw` alone, and of `draw` then ViewUpdate.
+template <typename Draw>
+void TimeFrames(Draw draw, double& drawOnly, double& drawAndShow) {
   double start = NowMicroseconds();
-  for (int i = 0; i < kFramesPerCall; ++i) DrawFrame();
-  const double draw = (NowMicroseconds() - start) / kFramesPerCall;
+  for (int i = 0; i < kFramesPerCall; ++i) draw();
+  drawOnly = (NowMicroseconds() - start) / kFramesPerCall;
   start = NowMicroseconds();
-  for (int i = 0; i < kFramesPerCall; ++i) Vantor.ViewUpdate();
-  const double show = (NowMicroseconds() - start) / kFramesPerCall;
+  for (int i = 0; i < kFramesPerCall; ++i) {
+    draw();
+    Vantor.ViewUpdate();
+  }
+  drawAndShow = (NowMicroseconds() - start) / kFramesPerCall;
+}
+
+void TimedCall() {
+  double draw = 0, drawAndShow = 0, fill = 0, fillAndShow = 0;
+  TimeFrames(DrawFrame, draw, drawAndShow);
+  TimeFrames(FillWindow, fill, fillAndShow);
   const double bare = TimeBare();
   const int k = calls % 3;
   vantor::platform::ForceExpandKernel(kKernels[k]);
-  start = NowMicroseconds();
-  for (int i = 0; i < kFramesPerCall; ++i) Vantor.ViewUpdate();
-  const double kernelShow = (NowMicroseconds() - start) / kFramesPerCall;
+  double kernelDraw = 0, kernelDrawAndShow = 0;
+  TimeFrames(DrawFrame, kernelDraw, kernelDrawAndShow);
   vantor::platform::ForceExpandKernel(nullptr);
   if (calls >= kWarmupCalls) {
     drawTimes.push_back(draw);
-    showTimes.push_back(show);
+    showTimes.push_back(drawAndShow - draw);
     bareTimes.push_back(bare);
-    kernelShowTimes[k].push_back(kernelShow);
+    fullTimes.push_back(fillAndShow - fill);
+    kernelShowTimes[k].push_back(kernelDrawAndShow - kernelDraw);
   }
 }
 
@@ -128,8 +158,8 @@ void run() {
   if (calls < kWarmupCalls + kTimedCalls) {
     TimedCall();
     if (++calls == kWarmupCalls + kTimedCalls) {
-      std::printf("timing draw-us %.1f show-us %.1f bare-us %.1f frames %d kernel %s\n", Median(drawTimes),
-                  Median(showTimes), Median(bareTimes), kTimedCalls * kFramesPerCall,
+      std::printf("timing draw-us %.1f show-us %.1f bare-us %.1f full-us %.1f frames %d kernel %s\n", Median(drawTimes),
+                  Median(showTimes), Median(bareTimes), Median(fullTimes), kTimedCalls * kFramesPerCall,
                   vantor::platform::ExpandKernelName());
       std::printf("kernels show-us");
       for (int i = 0; i < 3; ++i) std::printf(" %s %.1f", kKernels[i], Median(kernelShowTimes[i]));

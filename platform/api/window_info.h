@@ -35,6 +35,8 @@ const WindowInfo* FindWindowInfo(HWND window);
 void FrameOf(DWORD style, int& extraWidth, int& extraHeight, int& clientLeft, int& clientTop);
 // Moves a window on the screen (the user dragged it), sending WM_MOVE with its client origin.
 void MoveWindowTo(HWND window, int x, int y);
+// Gives a live window another title and has the driver show it.
+void SetWindowTitle(HWND window, const std::string& title);
 // True when no message and no quit waits in the queue.
 bool MessageQueueEmpty();
 

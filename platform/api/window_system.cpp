@@ -107,6 +107,13 @@ void MoveWindowTo(HWND window, int x, int y) {
   Deliver(window, WM_MOVE, 0, ClientOrigin(*info));
 }
 
+void SetWindowTitle(HWND window, const std::string& title) {
+  WindowInfo* info = Live(window);
+  if (info == nullptr || info->title == title) return;
+  info->title = title;
+  ActiveDriver().window->windowTitleChanged(window);
+}
+
 void ResetWindowSystem() {
   const DeviceEventTap tap = State().deviceEventTap;
   State() = WindowSystem{};

@@ -45,6 +45,9 @@ bool NoVSync(HWND, bool) { return false; }
 
 bool NoDevice(std::uint32_t&) { return false; }
 
+bool AlwaysReady(bool) { return true; }
+void NoStartScreen(bool) {}
+
 template <typename Entry>
 void Fill(Entry& entry, Entry neutral) {
   if (entry == nullptr) entry = neutral;
@@ -67,6 +70,8 @@ void Complete(const Driver& source, Completed& out) {
   Fill(out.driver.callFails, &NeverFails);
   Fill(out.driver.shutdown, &Nothing);
   Fill(out.driver.available, &AlwaysAvailable);
+  Fill(out.driver.stepReady, &AlwaysReady);
+  Fill(out.driver.setStartScreen, &NoStartScreen);
   WindowOps& w = out.window;
   Fill(w.pumpEvents, &Nothing);
   Fill(w.messageBox, &NoMessageBox);
@@ -80,6 +85,7 @@ void Complete(const Driver& source, Completed& out) {
   Fill(w.addPadMapping, &AnyPadMapping);
   Fill(w.setWindowMode, &NoWindowMode);
   Fill(w.windowModeOn, &NoWindowModeOn);
+  Fill(w.windowTitleChanged, &NoWindowChange);
   DisplayOps& d = out.display;
   Fill(d.pixelLayout, &Layout565);
   Fill(d.surfacePitch, &PackedPitch);

@@ -59,6 +59,9 @@ struct WindowOps {
   bool (*setWindowMode)(HWND window, WindowMode mode, bool on);
   // Whether `mode` is on for the window now.
   bool (*windowModeOn)(HWND window, WindowMode mode);
+  // The window's title changed in the core (a replay shows its frame and state there); the
+  // neutral answer shows nothing.
+  void (*windowTitleChanged)(HWND window);
 };
 
 // A presented frame's hash (platform/pixels/frame_hash.h), opaque here: while a session is
@@ -110,6 +113,15 @@ struct Driver {
   // Whether the driver can run in this process (asked when the program's driver is chosen). Empty:
   // it always can.
   bool (*available)();
+  // A host that calls the program once per displayed frame and needs control back after each (a
+  // browser) is asked before each call whether the program's next step may run now: before the
+  // start (`started` false), whether the game's initialize may (the saved files it may read are
+  // loaded); after it, whether the game's next frame may (no start screen waits for the player).
+  // Empty: always.
+  bool (*stepReady)(bool started);
+  // Whether a start screen waits for the player's first click or key before the game's first
+  // frame (`on`, a host's default where it has one) or not. Empty: there is no start screen.
+  void (*setStartScreen)(bool on);
 };
 
 // The registry is open: the build's own drivers are registered at start-up from its list

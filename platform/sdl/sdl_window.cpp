@@ -131,6 +131,12 @@ bool CoverScreen(SDL_Window* window, int width, int height) {
 
 void WindowCreated(HWND) {}
 
+void WindowTitleChanged(HWND window) {
+  const WindowInfo* info = FindWindowInfo(window);
+  SdlWindow* record = FindSdlWindow(window);
+  if (info != nullptr && record != nullptr && record->window != nullptr) SDL_SetWindowTitle(record->window, ShownTitle(*info));
+}
+
 void WindowShown(HWND window, bool visible) {
   const WindowInfo* info = FindWindowInfo(window);
   if (info == nullptr) return;
@@ -294,6 +300,7 @@ const WindowOps* WindowOperations() {
       .addPadMapping = AddPadMapping,
       .setWindowMode = SetWindowMode,
       .windowModeOn = WindowModeOn,
+      .windowTitleChanged = WindowTitleChanged,
   };
   return &ops;
 }

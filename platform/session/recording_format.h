@@ -60,6 +60,17 @@ enum class EventKind : std::uint8_t {
   kMove = 1,     ///< the window was moved on the screen to (wParam, lParam)
 };
 
+/// The message number of a recorded change of the main window's mode that the player made (Alt+Enter,
+/// the window manager's maximise): `wParam` is the mode (1 full screen, 2 maximised, as
+/// platform::WindowMode numbers them), `lParam` 1 on and 0 off. Never posted: a replay asks the
+/// driver for the mode instead, so that the game finds the window as it was.
+inline constexpr std::uint32_t kWindowModeMessage = 0x8000 + 0x150;
+
+/// The message number of a value the game kept in the recording (vantor::Session::Keep), in the
+/// order it kept them: the value is the long parameter. Never posted: a replay hands the value back
+/// to the game's call.
+inline constexpr std::uint32_t kKeptValueMessage = 0x8000 + 0x151;
+
 /// One device event, as it reached the message queue.
 struct Event {
   EventKind kind = EventKind::kMessage;

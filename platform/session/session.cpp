@@ -11,6 +11,7 @@
 #include "platform/session/session_internal.h"
 #include "platform/driver/settings.h"
 
+
 #ifndef VANTOR_LIBRARY_VERSION
 #error "VANTOR_LIBRARY_VERSION is set from the project's version by platform/session/CMakeLists.txt"
 #endif
@@ -37,10 +38,13 @@ bool FrameNumber(const char* text, std::size_t& frame) {
   return true;
 }
 
+
 }  // namespace
 
 const char* LibraryVersion() { return VANTOR_LIBRARY_VERSION; }
 
+// In a page, the browser driver has put the VANTOR_ settings of the page's address into the
+// environment before the program's main (platform/web/web_driver.cpp).
 void StartFromEnvironment() {
   const char* record = Setting("VANTOR_RECORD");
   const char* replay = Setting("VANTOR_REPLAY");

@@ -69,6 +69,13 @@ std::size_t ReplayedFrame();
 // as it was when it was recorded. Starts false with each replay.
 bool& GameRecordingWhileReplayed();
 
+// A value the game keeps in the recording: noted in the frame being recorded, when one is.
+void KeepValue(std::int64_t value);
+// The value the recording kept in this place, while a replay delivers frames: true with it in
+// `value`; false when none runs, or when the frame kept no more values (the replay then fails at
+// this frame, and the game's own value stands).
+bool ReplayedValue(std::int64_t& value);
+
 // --- Shared by the recorder and the replayer ------------------------------------------------
 
 // A recording made while a replay runs (live input taking over) holds the replayed frames as well:
@@ -113,12 +120,12 @@ std::uint64_t HashedPresent(Present&& present, const ShownRegion& region) {
 }
 
 // The three presents of a wrapped display, each run through HashedPresent, its hash handed to
-// `Seen` (the recorder notes it, the replayer checks it). `Session` gives the wrapped driver.
-template <WrappedDriver& (*Session)(), void (*Seen)(std::uint64_t, const ShownRegion&)>
+// `Seen` with the window (the recorder notes it, the replayer checks it). `Session` gives the wrapped driver.
+template <WrappedDriver& (*Session)(), void (*Seen)(HWND, std::uint64_t, const ShownRegion&)>
 struct HashedPresents {
   static void Screen(HWND window, const PixelBuffer& screen, const RECT& area, FrameHash*) {
     const ShownRegion region = Clip(screen, area.left, area.top, area.right - area.left, area.bottom - area.top);
-    Seen(HashedPresent([&](FrameHash* hash) { Session().inner->display->presentScreen(window, screen, area, hash); },
+    Seen(window, HashedPresent([&](FrameHash* hash) { Session().inner->display->presentScreen(window, screen, area, hash); },
                        region),
          region);
   }
@@ -132,12 +139,12 @@ struct HashedPresents {
         },
         region);
     // A driver that declines leaves the copy to the core, which then presents the screen.
-    if (shown) Seen(hash, region);
+    if (shown) Seen(window, hash, region);
     return shown;
   }
   static void Flip(HWND window, const PixelBuffer& frame, FrameHash*) {
     const ShownRegion region = Clip(frame, 0, 0, frame.width, frame.height);
-    Seen(HashedPresent([&](FrameHash* hash) { Session().inner->display->presentFlip(window, frame, hash); }, region),
+    Seen(window, HashedPresent([&](FrameHash* hash) { Session().inner->display->presentFlip(window, frame, hash); }, region),
          region);
   }
   static void Install(WrappedDriver& wrapped) {

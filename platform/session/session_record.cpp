@@ -33,11 +33,41 @@ struct Recorder {
   bool stopAsked = false;  // the game asked to stop: the recording ends with the frame being run
   std::int64_t sessionStart = 0;
   Header header;
+  HWND window = nullptr;  // the window frames are presented in, from the first present
+  // Its modes as the game last left or saw them: a change beyond those is the player's.
+  bool modes[2] = {};
 };
+
 
 Recorder& TheRecorder() {
   static Recorder recorder;
   return recorder;
+}
+
+// The modes a player can change outside the game's calls.
+constexpr WindowMode kPlayersModes[2] = {WindowMode::kFullScreen, WindowMode::kMaximized};
+
+// Notes the window's modes as they are; with `record`, a change since the last look is written
+// down as the player's.
+void LookAtModes(Recorder& r, bool record) {
+  if (r.window == nullptr) return;
+  for (int i = 0; i < 2; ++i) {
+    const bool on = r.wrapped.inner->window->windowModeOn(r.window, kPlayersModes[i]);
+    if (record && on != r.modes[i]) {
+      r.current.events.push_back(Event{EventKind::kMessage,
+                                       static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(r.window)),
+                                       kWindowModeMessage, static_cast<std::uint64_t>(kPlayersModes[i]), on ? 1 : 0});
+    }
+    r.modes[i] = on;
+  }
+}
+
+// The game's own change of a mode: the replayed game makes it again, so it is not recorded.
+bool SetWindowMode(HWND window, WindowMode mode, bool on) {
+  Recorder& r = TheRecorder();
+  const bool now = r.wrapped.inner->window->setWindowMode(window, mode, on);
+  LookAtModes(r, false);
+  return now;
 }
 
 std::int64_t RecordingClock() {
@@ -75,6 +105,7 @@ void PumpEvents() {
   SetDeviceEventTap(&RecordTap);
   r.wrapped.inner->window->pumpEvents();
   SetDeviceEventTap(nullptr);
+  LookAtModes(r, true);
   if (MessageQueueEmpty()) {
     r.frameOpen = true;
     std::int64_t start = 0;
@@ -83,8 +114,12 @@ void PumpEvents() {
 }
 
 // The first present tells the frame's size and layout.
-void NotePresent(std::uint64_t hash, const ShownRegion& region) {
+void NotePresent(HWND window, std::uint64_t hash, const ShownRegion& region) {
   Recorder& r = TheRecorder();
+  if (r.window == nullptr) {
+    r.window = window;
+    LookAtModes(r, false);
+  }
   r.current.hashes.push_back(hash);
   if (!r.writer->HasHeader() && region.buffer != nullptr) {
     r.header.width = region.width;
@@ -112,7 +147,19 @@ void FinishAtExit() { StopRecording(); }
 
 void NoteReplayedEvent(const Event& event) {
   Recorder& r = TheRecorder();
-  if (r.running) r.current.events.push_back(event);
+  if (!r.running) return;
+  r.current.events.push_back(event);
+  // The replay puts the window in the recorded mode: the change is not the player's again.
+  if (event.kind == EventKind::kMessage && event.message == kWindowModeMessage) {
+    for (int i = 0; i < 2; ++i) {
+      if (event.wParam == static_cast<std::uint64_t>(kPlayersModes[i])) r.modes[i] = event.lParam != 0;
+    }
+  }
+}
+
+void KeepValue(std::int64_t value) {
+  Recorder& r = TheRecorder();
+  if (r.running) r.current.events.push_back(Event{EventKind::kMessage, 0, kKeptValueMessage, 0, value});
 }
 
 bool StartRecording(const std::string& path) {
@@ -139,9 +186,11 @@ bool StartRecording(const std::string& path, std::string& error) {
   r.stopAsked = false;
   r.header = Header{};
   r.header.libraryVersion = LibraryVersion();
+  r.window = nullptr;
   r.sessionStart = detail::SystemClockNanoseconds();
   r.wrapped.Wrap(ActiveDriver());
   r.wrapped.window.pumpEvents = &PumpEvents;
+  r.wrapped.window.setWindowMode = &SetWindowMode;
   Presents::Install(r.wrapped);
   r.wrapped.driver.shutdown = &Shutdown;
   SetDriver(&r.wrapped.driver);

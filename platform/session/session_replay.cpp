@@ -8,6 +8,10 @@
 // (a frame hash, a count of presents or clock readings, the frame's size) ends the replay with
 // exit code 3; the end of the last recorded frame ends it with the quit code 0.
 //
+// While it runs, the stepping keys (replay_stepping.h) read from the device pause it, step it and
+// change its speed, and the main window's title shows the frame and the state; the title is put
+// back when the replay ends.
+//
 // A replay told to stop at a frame (`until`) steps aside there instead: from then on the driver's
 // events pass, nothing is compared, and the clock runs on from the last recorded reading, so the
 // game sees no jump in time and a recording made on top of the replay keeps time.
@@ -21,6 +25,7 @@
 #include "base/outside_text_internal.h"
 #include "platform/session/diff_picture.h"
 #include "platform/session/recording_format.h"
+#include "platform/session/replay_stepping.h"
 #include "platform/session/session_internal.h"
 #include "platform/api/window_system.h"
 #include "platform/api/window_info.h"
@@ -47,6 +52,8 @@ struct Replayer {
   bool frameOpen = false;       // its `run` is being called
   std::size_t clockRead = 0;    // readings of this frame handed out
   std::size_t presented = 0;    // presents of this frame checked
+  std::size_t keptAt = 0;       // where the next kept value is looked for among the frame's events
+  std::size_t keptRead = 0;     // kept values of this frame handed back
   std::size_t presents = 0;     // presents checked in all
   bool sizeChecked = false;
   bool finished = false;
@@ -59,7 +66,13 @@ struct Replayer {
   std::int64_t clockOffset = 0; // after the take-over: the library's clock less the system's
   std::int64_t liveSince = 0;   // the system's clock at the take-over
   std::string message;
-  std::chrono::steady_clock::time_point start;
+  ReplayControl control;        // paused, a step asked, the speed
+  Pace pace;                    // where the recorded pace stands against the wall clock
+  bool controlChanged = false;  // a stepping key changed the state: the pace and title follow
+  HWND window = nullptr;        // the window the frames are presented in
+  std::string title;            // its own title, shown again when the replay ends
+  bool titleShown = false;      // its title shows the replay
+  std::chrono::steady_clock::time_point titleAt{};  // when the title was last set
 };
 
 Replayer& TheReplayer() {
@@ -69,7 +82,32 @@ Replayer& TheReplayer() {
 
 std::string FrameName(std::size_t index) { return "frame " + std::to_string(index + 1); }
 
+// The window's own title again.
+void RestoreTitle(Replayer& r) {
+  if (!r.titleShown) return;
+  r.titleShown = false;
+  SetWindowTitle(r.window, r.title);
+}
+
+// How often the title follows the frame number while nothing else changes: a title set thousands
+// of times a second (an unpaced replay) costs the window system more than the frames.
+constexpr auto kTitlePeriod = std::chrono::milliseconds(100);
+
+void ShowTitle(Replayer& r, bool now) {
+  const WindowInfo* info = FindWindowInfo(r.window);
+  if (info == nullptr) return;
+  const auto at = std::chrono::steady_clock::now();
+  if (!now && r.titleShown && at - r.titleAt < kTitlePeriod) return;
+  if (!r.titleShown) {
+    r.title = info->title;
+    r.titleShown = true;
+  }
+  r.titleAt = at;
+  SetWindowTitle(r.window, ReplayTitle(r.title.empty() ? ProgramName() : r.title, r.index, r.frameCount, r.control));
+}
+
 void Say(Replayer& r, const std::string& line) {
+  RestoreTitle(r);
   r.message = line;
   std::fprintf(stderr, "replay: %s\n", line.c_str());
   std::fflush(stderr);
@@ -102,16 +140,57 @@ std::int64_t ReplayClock() {
   return r.lastReading;
 }
 
-// Only closing the window passes while a recording is replayed.
-bool ReplayTap(DeviceEventKind kind, HWND, UINT message, WPARAM, LPARAM) {
-  return kind == DeviceEventKind::kPosted && message == WM_CLOSE;
+// Only closing the window passes while a recording is replayed; the stepping keys act on the
+// replay and are dropped with the rest.
+bool ReplayTap(DeviceEventKind kind, HWND, UINT message, WPARAM wParam, LPARAM) {
+  if (kind != DeviceEventKind::kPosted) return false;
+#ifndef __EMSCRIPTEN__
+  // A page cannot wait inside a frame for a key to end a pause, so the browser has no stepping.
+  if (message == WM_KEYDOWN) {
+    Replayer& r = TheReplayer();
+    const StepKey key = StepKeyOf(static_cast<UINT>(wParam));
+    if (key != StepKey::kNone && Live(r)) {
+      if (r.control.Press(key)) r.controlChanged = true;
+    }
+  }
+#else
+  (void)wParam;
+#endif
+  return message == WM_CLOSE;
+}
+
+// Pumps the driver with the device's input dropped; true when nothing passed (a request to close
+// would be in the queue).
+bool PumpDropped(Replayer& r) {
+  SetDeviceEventTap(&ReplayTap);
+  r.wrapped.inner->window->pumpEvents();
+  SetDeviceEventTap(nullptr);
+  return MessageQueueEmpty();
+}
+
+// A stepping key changed the state: the pace starts again from the last frame run (a paused
+// replay does not run to catch up when it resumes), and the title says so at once.
+void FollowControl(Replayer& r) {
+  if (!r.controlChanged) return;
+  r.controlChanged = false;
+  r.pace = Pace{std::chrono::steady_clock::now(), r.lastStart};
+  ShowTitle(r, true);
 }
 
 void PostRecordedEvents(const Frame& frame) {
+  Replayer& r = TheReplayer();
   for (const Event& event : frame.events) {
-    NoteReplayedEvent(event);
+    // A kept value is handed to the game's call, which a recording on top keeps again.
+    if (event.kind != EventKind::kMessage || event.message != kKeptValueMessage) NoteReplayedEvent(event);
     const HWND window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(event.window));
-    if (event.kind == EventKind::kMove) {
+    if (event.kind == EventKind::kMessage && event.message == kKeptValueMessage) continue;
+    if (event.kind == EventKind::kMessage && event.message == kWindowModeMessage) {
+      // The player's full screen or maximise: the window is put the same way.
+      if (event.wParam == static_cast<std::uint64_t>(WindowMode::kFullScreen) ||
+          event.wParam == static_cast<std::uint64_t>(WindowMode::kMaximized)) {
+        r.wrapped.inner->window->setWindowMode(window, static_cast<WindowMode>(event.wParam), event.lParam != 0);
+      }
+    } else if (event.kind == EventKind::kMove) {
       MoveWindowTo(window, static_cast<int>(event.wParam), static_cast<int>(event.lParam));
     } else {
       PostMessageA(window, event.message, static_cast<WPARAM>(event.wParam), static_cast<LPARAM>(event.lParam));
@@ -132,6 +211,16 @@ void CloseFrame(Replayer& r) {
                 " times, the recording has " + std::to_string(frame.clock.size()));
     return;
   }
+  const std::size_t kept = static_cast<std::size_t>(std::count_if(frame.events.begin(), frame.events.end(), [](const Event& e) {
+    return e.kind == EventKind::kMessage && e.message == kKeptValueMessage;
+  }));
+  if (r.keptRead != kept) {
+    Fail(r, FrameName(r.index) + " differs from the recording: the game kept " + std::to_string(r.keptRead) +
+                " values, the recording has " + std::to_string(kept));
+    return;
+  }
+  r.keptAt = 0;
+  r.keptRead = 0;
   r.lastStart = frame.startNanoseconds;
   r.frameOpen = false;
   r.posted = false;
@@ -171,18 +260,25 @@ void Finish(Replayer& r) {
 // a close (or SIGINT/SIGTERM, which the driver turns into one) ends the wait within it.
 constexpr auto kWaitSlice = std::chrono::milliseconds(10);
 
-// Waits until the frame's recorded start, reading the driver's events between slices. False when
-// the wait was cut short by an event that passed (a request to close, now in the queue).
-bool PacedWait(Replayer& r, std::int64_t startNanoseconds) {
+// Waits while the replay is paced and the frame's recorded start is ahead, or while it is paused
+// and no step is asked, reading the driver's events between slices. False when the wait was cut
+// short by an event that passed (a request to close, now in the queue).
+bool WaitToRun(Replayer& r, std::int64_t startNanoseconds) {
   for (;;) {
-    const auto elapsed = std::chrono::steady_clock::now() - r.start;
-    const auto left = std::chrono::nanoseconds(startNanoseconds) - elapsed;
-    if (left <= std::chrono::nanoseconds::zero()) return true;
-    std::this_thread::sleep_for(std::min<std::chrono::nanoseconds>(left, kWaitSlice));
-    SetDeviceEventTap(&ReplayTap);
-    r.wrapped.inner->window->pumpEvents();
-    SetDeviceEventTap(nullptr);
-    if (!MessageQueueEmpty()) return false;
+    FollowControl(r);
+    if (r.control.paused) {
+      if (r.control.stepAsked) {
+        r.control.stepAsked = false;
+        return true;
+      }
+      std::this_thread::sleep_for(kWaitSlice);
+    } else {
+      if (r.control.Unpaced()) return true;
+      const auto left = r.pace.Due(startNanoseconds, r.control.Speed()) - std::chrono::steady_clock::now();
+      if (left <= std::chrono::nanoseconds::zero()) return true;
+      std::this_thread::sleep_for(std::min<std::chrono::nanoseconds>(left, kWaitSlice));
+    }
+    if (!PumpDropped(r)) return false;
   }
 }
 
@@ -193,16 +289,16 @@ void PumpEvents() {
   if (Live(r) && r.frameOpen) {
     CloseFrame(r);
     if (!r.failed && r.options.until != 0 && r.index == r.options.until) TakeOver(r);
+    if (Live(r) && r.window != nullptr) ShowTitle(r, r.control.paused);
   }
   if (r.running && r.tookOver) {
     // The device tap is left as it is: a recorder around the replay sees the live events.
     r.wrapped.inner->window->pumpEvents();
     return;
   }
-  SetDeviceEventTap(&ReplayTap);
-  r.wrapped.inner->window->pumpEvents();
-  SetDeviceEventTap(nullptr);
+  PumpDropped(r);
   if (!r.running || r.failed || r.finished) return;
+  FollowControl(r);
   if (r.index == r.frameCount) {
     Finish(r);
     return;
@@ -214,14 +310,15 @@ void PumpEvents() {
   }
   if (MessageQueueEmpty()) {
     // A wait cut short leaves the frame unopened: the close is handled first, as any event is.
-    if (r.options.paced && !PacedWait(r, frame.startNanoseconds)) return;
+    if (!WaitToRun(r, frame.startNanoseconds)) return;
     r.frameOpen = true;
   }
 }
 
-void CheckPresent(std::uint64_t hash, const ShownRegion& region) {
+void CheckPresent(HWND window, std::uint64_t hash, const ShownRegion& region) {
   Replayer& r = TheReplayer();
   if (!Live(r)) return;
+  if (r.window == nullptr) r.window = window;
   const Header& header = r.header;
   if (!r.sizeChecked) {
     r.sizeChecked = true;
@@ -347,7 +444,8 @@ bool StartReplay(const std::string& path, const ReplayOptions& options, std::str
   r.cutAt = cutAt;
   r.options = chosen;
   r.sizeChecked = header.width == 0 && header.height == 0;
-  r.start = std::chrono::steady_clock::now();
+  r.pace = Pace{std::chrono::steady_clock::now(), 0};
+  r.control.speedStep = chosen.paced ? 0 : kUnpacedStep;
   r.wrapped.Wrap(ActiveDriver());
   r.wrapped.window.pumpEvents = &PumpEvents;
   Presents::Install(r.wrapped);
@@ -364,7 +462,9 @@ ReplayOutcome CurrentReplay() {
 
 bool ReplayingUnpaced() {
   const Replayer& r = TheReplayer();
-  return r.running && !r.options.paced && !r.tookOver;
+  // A faster replay than recorded is paced by the replay alone: the game's own waits would hold it
+  // back to the recorded pace.
+  return Live(r) && (r.control.Unpaced() || r.control.speedStep > 0);
 }
 
 bool Replaying() { return Live(TheReplayer()); }
@@ -372,6 +472,23 @@ bool Replaying() { return Live(TheReplayer()); }
 std::size_t ReplayedFrame() {
   const Replayer& r = TheReplayer();
   return Live(r) ? r.index + 1 : 0;
+}
+
+bool ReplayedValue(std::int64_t& value) {
+  Replayer& r = TheReplayer();
+  if (!Live(r)) return false;
+  const std::vector<Event>& events = r.frame.events;
+  for (; r.keptAt < events.size(); ++r.keptAt) {
+    const Event& event = events[r.keptAt];
+    if (event.kind != EventKind::kMessage || event.message != kKeptValueMessage) continue;
+    value = event.lParam;
+    ++r.keptAt;
+    ++r.keptRead;
+    return true;
+  }
+  Fail(r, FrameName(r.index) + " differs from the recording: the game kept more values than the " +
+              std::to_string(r.keptRead) + " recorded");
+  return false;
 }
 
 bool& GameRecordingWhileReplayed() { return TheReplayer().gameRecording; }
@@ -392,6 +509,7 @@ bool ReplayFrameStart(std::int64_t& startNanoseconds) {
 void StopReplay() {
   Replayer& r = TheReplayer();
   if (!r.running) return;
+  RestoreTitle(r);
   r.running = false;
   detail::SetClockSource(nullptr);
   if (ActiveDriver().shutdown == &Shutdown) SetDriver(r.wrapped.inner);

@@ -198,7 +198,9 @@ EM_JS(void, CloseAudioContext, (), {
 
 EM_JS(void, ResumeAudioContext, (), {
   const audio = Module.vantorAudio;
-  if (audio && audio.context.state === "suspended") audio.context.resume();
+  // A program that ends right after the gesture closes the context before it resumed: the
+  // resume is then refused, which is no fault of the page's.
+  if (audio && audio.context.state === "suspended") audio.context.resume().catch(() => {});
 });
 // clang-format on
 

@@ -11,6 +11,8 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "platform/web/web_driver.h"
 #include "platform/api/window_system.h"
@@ -25,12 +27,33 @@ constexpr const char* kCanvas = "#canvas";
 
 bool shiftHeld = false, controlHeld = false;
 
-void Post(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (const HWND target = MainWindow()) PostMessageA(target, message, wParam, lParam);
+struct PageEvent {
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+std::vector<PageEvent>& Pending() {
+  static std::vector<PageEvent> pending;
+  return pending;
 }
+
+// The page's handlers run between frames, outside the driver's pump: what they see waits for it.
+void Post(UINT message, WPARAM wParam, LPARAM lParam) { Pending().push_back(PageEvent{message, wParam, lParam}); }
+
+// The key whose press the start screen took: its release is not the game's either.
+char keyTaken[32] = "";
+bool buttonTaken = false;
 
 EM_BOOL OnKey(int eventType, const EmscriptenKeyboardEvent* key, void*) {
   ResumeSoundOnGesture();
+  if (eventType == EMSCRIPTEN_EVENT_KEYDOWN && key->ctrlKey == 0 && key->metaKey == 0 && StartScreenTakesGesture()) {
+    std::strncpy(keyTaken, key->code, sizeof keyTaken - 1);
+    return EM_TRUE;
+  }
+  if (eventType == EMSCRIPTEN_EVENT_KEYUP && keyTaken[0] != '\0' && std::strcmp(keyTaken, key->code) == 0) {
+    keyTaken[0] = '\0';
+    return EM_TRUE;
+  }
   shiftHeld = key->shiftKey != 0;
   controlHeld = key->ctrlKey != 0;
   const int code = VirtualKeyOf(key->code, key->key);
@@ -85,6 +108,14 @@ EM_BOOL OnMouse(int eventType, const EmscriptenMouseEvent* mouse, void*) {
   }
   ResumeSoundOnGesture();
   const bool down = eventType == EMSCRIPTEN_EVENT_MOUSEDOWN;
+  if (down && StartScreenTakesGesture()) {
+    buttonTaken = true;
+    return EM_TRUE;
+  }
+  if (!down && buttonTaken) {
+    buttonTaken = false;
+    return EM_TRUE;
+  }
   UINT message = 0;
   if (mouse->button == 0) message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
   else if (mouse->button == 2) message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
@@ -129,6 +160,14 @@ const char* OnClosing(int, const void*, void*) {
 EM_JS(int, PageHasFocus, (), { return document.hasFocus() ? 1 : 0; });
 
 }  // namespace
+
+void PostPageEvents() {
+  std::vector<PageEvent> events;
+  events.swap(Pending());
+  const HWND target = MainWindow();
+  if (target == nullptr) return;
+  for (const PageEvent& event : events) PostMessageA(target, event.message, event.wParam, event.lParam);
+}
 
 void ListenToPage() {
   const char* page = EMSCRIPTEN_EVENT_TARGET_WINDOW;

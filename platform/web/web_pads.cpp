@@ -37,6 +37,7 @@ void Report(int slot, const PadReading& before, const PadReading& now) {
 }  // namespace
 
 void PumpPads() {
+  PostPageEvents();
   if (MainWindow() == nullptr || emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
   bool present[kPadSlots] = {};
   const int count = emscripten_get_num_gamepads();

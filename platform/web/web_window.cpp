@@ -11,6 +11,10 @@
 // box returns at once and the program goes on while it is shown.
 #include <emscripten.h>
 
+#include <string>
+
+#include "base/debugger.h"
+
 #include "platform/web/web_driver.h"
 #include "platform/api/window_system.h"
 #include "platform/api/window_info.h"
@@ -75,6 +79,10 @@ void WindowShown(HWND window, bool visible) {
   if (!listening) {
     listening = true;
     ListenToPage();
+    // The first window shown, in the game's start: its log says how the page runs it.
+    const std::string line = std::string("WindowsDX: The page shows frames through ") + ShowPath() + " and " +
+                             SavesPlace() + ".\n";
+    DebugLog.Write(line.c_str(), "");
   }
 }
 

@@ -75,6 +75,14 @@ void DemoSimTest::TearDown() {
   std::filesystem::remove_all(dir_, ignored);
 }
 
+void DemoSimTest::StartAfresh() {
+  Vantor.CleanUp();
+  DebugLog.Close();
+  vantor::detail::ResetEngine();
+  ResetDemoGlobals();
+  vantor::sim::Install();
+}
+
 void DemoSimTest::ProvideSprite() {
   std::filesystem::copy_file(VANTOR_CIRCLE_TIF, dir_ / "circle.tif");
 }

@@ -40,6 +40,10 @@ class DemoSimTest : public ::testing::Test {
   // region (0, 0, 300, 64): what the demo's texts must look like there.
   std::vector<std::uint16_t> ReferenceText(const std::vector<std::pair<std::string, int>>& lines);
 
+  // A second run of the program in the same test: the engine, the benchmark's globals and the
+  // simulated driver afresh.
+  void StartAfresh();
+
   const std::filesystem::path& Dir() const { return dir_; }
   std::string DebugText() const;
 

@@ -108,12 +108,13 @@ std::string OpName(const ::testing::TestParamInfo<Op>& op) {
 
 INSTANTIATE_TEST_SUITE_P(Ops, KernelsMatchPlain, ::testing::Values(Op::Copy, Op::Masked, Op::Alpha, Op::Add), OpName);
 
-// Every short and ragged row length, at every alignment of the frame and the source, one row
-// and three: the pieces that end a row (overlapping vectors of 16, 8, 4 and 2 pixels) must give
-// what the per-pixel rule gives, and nothing outside the row may change.
+// Every row length up to a few of the widest vectors, at every alignment of the frame and the
+// source, one row and three: the pieces that end a row (overlapping vectors of 16, 8, 4 and 2
+// pixels, or a masked last vector) and the paths a table takes by width (one vector, two, more)
+// must give what the per-pixel rule gives, and nothing outside the row may change.
 TEST(KernelsMatchPlain, EveryRowWidthAtEveryOffset) {
   const BlitKernels& plain = vantor::detail::PlainKernels();
-  constexpr int kFrameW = 64, kSourceW = 48;
+  constexpr int kFrameW = 192, kSourceW = 160;
   std::mt19937 random(99);
   std::vector<std::uint16_t> source(kSourceW * 3);
   std::vector<std::uint8_t> alpha(source.size());
@@ -129,7 +130,7 @@ TEST(KernelsMatchPlain, EveryRowWidthAtEveryOffset) {
     for (const FieldMasks& masks : kLayouts) {
       for (Op op : {Op::Copy, Op::Masked, Op::Alpha, Op::Add}) {
         for (int rows : {1, 3}) {
-          for (int width = 1; width <= 40; ++width) {
+          for (int width = 1; width <= 140; ++width) {
             for (int destOffset = 0; destOffset < 4; ++destOffset) {
               for (int sourceOffset = 0; sourceOffset < 3; ++sourceOffset) {
                 std::vector<std::uint16_t> want = background, got = background;

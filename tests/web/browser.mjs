@@ -125,8 +125,16 @@ export class Browser {
     return new Promise((done, fail) => this.pending.set(id, { done, fail, method }));
   }
 
-  // Opens a new tab on `url` and waits for its load event.
-  async open(url) {
+  // Opens a new tab on `url` and waits for its load event. The library's start screen is turned
+  // off (by the page's address) unless `startScreen` is set: a test of something else has no
+  // gesture to wait for. `prepare`, when given, runs once the tab is attached, before it
+  // navigates (to add a script that runs before the page's own).
+  async open(url, { startScreen = false, prepare } = {}) {
+    if (!startScreen) {
+      const address = new URL(url);
+      address.searchParams.set("VANTOR_START_SCREEN", "off");
+      url = address.href;
+    }
     const { targetId } = await this.send("Target.createTarget", { url: "about:blank" }, null);
     const { sessionId } = await this.send("Target.attachToTarget", { targetId, flatten: true }, null);
     this.session = sessionId;
@@ -142,7 +150,23 @@ export class Browser {
       };
       this.listeners.push(listener);
     });
+    if (prepare) await prepare();
     await this.send("Page.navigate", { url });
+    await loaded;
+  }
+
+  // Loads the open tab's page again, as the player's reload does, and waits for its load event.
+  async reload() {
+    const loaded = new Promise((done) => {
+      const listener = (m) => {
+        if (m.method === "Page.loadEventFired" && m.sessionId === this.session) {
+          this.listeners.splice(this.listeners.indexOf(listener), 1);
+          done();
+        }
+      };
+      this.listeners.push(listener);
+    });
+    await this.send("Page.reload", { ignoreCache: true });
     await loaded;
   }
 

@@ -21,6 +21,22 @@
 //           once a key has started the sound, and the first frames the worklet received hash to
 //           what the desktop's mixer makes of the same scene at the page's rate
 //
+//   pacing  SetFrameRate in the page keeps 20, 45 and 60 frames a second (the display's own) by
+//           the display's frames, and the page answers within 50 ms throughout; the guide's
+//           steady-frames program runs its 30 frames in half a second and shows what it says
+//
+//   saves   what the save check writes in its per-user folder (and removes from it) is there
+//           when the page is opened again, whether the page was left while the check ran or
+//           after it ended
+//
+//   start   the library's start screen waits after the game's initialize, drawn on the canvas;
+//           a click or a key press starts the game and its sound (and full screen, for a game
+//           that set a display mode) and never reaches the game; SetStartScreen(false) turns it off
+//
+//   show    the scripted game, windowed and full screen, shown through WebGL and through the 2D
+//           canvas (VANTOR_WEB_SHOW), and as the renderer decides (SwiftShader: the canvas): the
+//           canvas holds the desktop's frame either way, and the debug log names the way
+//
 //   png     every PNG file of the PNG tests (the fuzz target's inputs, the files the loading test
 //           makes with ImageMagick, a copy with a wrong CRC) loads in the page to the desktop's
 //           pixels and alpha, or is refused as on the desktop, and a PNG screenshot is written and
@@ -89,7 +105,8 @@ async function compareFrame(browser, page, reference) {
   const line = await browser.waitForLine(/^frame-hash /, 30000);
   check(line === desktop, "the browser's frame hash equals the desktop's", `browser "${line}", desktop "${desktop}"`);
   // Everything the game printed up to its hash (its start-up status among it) is the desktop's too.
-  const printed = await browser.lines();
+  // The page's own start-up line (how it shows frames and keeps saves) is the browser's alone.
+  const printed = (await browser.lines()).filter((l) => !l.startsWith("log:   WindowsDX: The page shows frames through "));
   const before = printed.slice(0, printed.indexOf(line)).join(" | ");
   const desktopBefore = reference.slice(0, reference.indexOf(desktop)).join(" | ");
   check(before === desktopBefore, "the game printed the same before its hash", `browser "${before}", desktop "${desktopBefore}"`);
@@ -324,9 +341,256 @@ async function png(browser, base) {
           `${lines.length} lines in the browser, ${desktop.length} on the desktop`);
 }
 
-const tests = { circle, script, fullscreen, focus, report, close, expand, blit, showcase, stream, text, png };
+// Measures how late the page answers while its program runs its frames: a 10 ms timer, started
+// again each time it fires, from the game's first frame until the program ends (loading it and
+// its initialize, which opens the sound device, come before); `window.vantorAnswer.worst` is the
+// longest it came late (ms), which is how long the page could not answer anything, and `.when`
+// the number of frames shown then.
+const kAnswerProbe = `(() => {
+  const probe = { worst: 0, fired: 0, when: 0, running: false, last: performance.now() };
+  window.vantorAnswer = probe;
+  const tick = () => {
+    const now = performance.now();
+    const shown = (window.Module && Module.vantorFramesShown) || 0;
+    // A wait counts when it began with the frames running.
+    const running = probe.running;
+    probe.running = Boolean(window.Module && Module.vantorFramesRunning);
+    if (running && now - probe.last - 10 > probe.worst) {
+      probe.worst = now - probe.last - 10;
+      probe.when = shown;
+    }
+    probe.last = now;
+    if (running) probe.fired += 1;
+    if (document.body.dataset.exitCode === undefined) setTimeout(tick, 10);
+  };
+  setTimeout(tick, 10);
+  return true;
+})()`;
+
+async function pacing(browser, base) {
+  await browser.open(`${base}/tests/web/pacing_check.html`);
+  await browser.evaluate(kAnswerProbe);
+  const code = await browser.waitFor("document.body.dataset.exitCode", 30000).catch(() => undefined);
+  check(code === "0", "the pacing check ends by itself with exit code 0", `exit code ${code}`);
+  const lines = (await browser.lines()).filter((l) => l.startsWith("pacing "));
+  // Below the display's rate (frames skipped), a rate that does not divide it, and the display's.
+  for (const [rate, frames] of [[20, 32], [45, 47], [60, 62]]) {
+    const line = lines.find((l) => l.startsWith(`pacing ${rate} frames ${frames} `)) || "";
+    const seconds = Number((/ seconds ([0-9.]+)$/.exec(line) || [])[1]);
+    const expected = (frames - 2) / rate;
+    check(Math.abs(seconds - expected) <= 0.03 * expected + 0.017, `${rate} frames a second keep their rate in the page`,
+          `${line || "no line"}; expected ${expected.toFixed(3)} s`);
+  }
+  const probe = await browser.evaluate("({ ...window.vantorAnswer })");
+  check(probe.fired > 200 && probe.worst <= 50, "the page answers within 50 ms while the frames are paced",
+        `${probe.fired} timers, the latest ${probe.worst.toFixed(1)} ms late, at frame ${probe.when}`);
+
+  // The guide's program, as its reader builds it: 30 frames at 60 a second, then its screenshot.
+  await browser.open(`${base}/tests/web/steady_frames.html`);
+  await browser.evaluate(kAnswerProbe);
+  const end = await browser.waitFor("document.body.dataset.exitCode", 30000).catch(() => undefined);
+  check(end === "0", "the guide's steady-frames program ends by itself with exit code 0", `exit code ${end}`);
+  const said = (await browser.lines()).find((l) => l.startsWith("30 frames in ")) || "";
+  const [, took, moved] = /^30 frames in ([0-9.]+) s; the disc moved ([0-9]+) pixels$/.exec(said) || [];
+  check(Number(took) >= 0.48 && Number(took) <= 0.6, "its 30 frames take half a second, at 60 a second", said);
+  check(Number(moved) >= 40 && Number(moved) <= 240, "its disc moves by the frame time", said);
+  const guideProbe = await browser.evaluate("({ ...window.vantorAnswer })");
+  check(guideProbe.worst <= 50, "the page answers within 50 ms while it runs",
+        `${guideProbe.fired} timers, the latest ${guideProbe.worst.toFixed(1)} ms late, at frame ${guideProbe.when}`);
+  // What the guide says its last frame shows (the desktop's pixels, each component within 8).
+  const pixels = await browser.evaluate(`(() => {
+    const c = document.getElementById("canvas");
+    const at = (x, y) => Array.from(c.getContext("2d").getImageData(x, y, 1, 1).data.slice(0, 3));
+    return [at(160, 176), at(145, 161), at(36, 76)];
+  })()`);
+  const near = (a, b) => a.every((v, i) => Math.abs(v - b[i]) <= 8);
+  check(near(pixels[0], [247, 125, 0]) && near(pixels[1], [40, 40, 120]) && near(pixels[2], [40, 40, 120]),
+        "its last frame shows the standing disc and its transparent corners as the guide says", JSON.stringify(pixels));
+}
+
+async function saves(browser, base) {
+  // Three runs of the save check in one tab, reloaded: the first is reloaded while it runs (its
+  // save stored between frames), the second after it ended (what it wrote in its last frame
+  // stored as it ended).
+  const runs = [
+    { read: "none", other: "absent", ended: "none", wrote: 1, end: "runs" },
+    { read: "1", other: "present", ended: "none", wrote: 2, end: "ended" },
+    { read: "2", other: "absent", ended: "2", wrote: 3, end: "ended" },
+  ];
+  for (const [i, run] of runs.entries()) {
+    if (i === 0) await browser.open(`${base}/tests/web/save_check.html`);
+    else await browser.reload();
+    const wrote = await browser.waitForLine(/^save wrote /, 30000).catch(() => "");
+    const lines = (await browser.lines()).filter((l) => l.startsWith("save "));
+    const expected = [`save read ${run.read}`, `save other ${run.other}`, `save ended ${run.ended}`, `save wrote ${run.wrote}`];
+    check(JSON.stringify(lines) === JSON.stringify(expected), `page ${i + 1}: it reads what the page before it saved`,
+          `${lines.join(" | ") || wrote}; expected ${expected.join(" | ")}`);
+    const state = await browser.evaluate("Module.vantorSaves && Module.vantorSaves.state");
+    check(state === "loaded", `page ${i + 1}: the per-user folder is kept in IndexedDB`, state);
+    if (run.end === "ended") {
+      await browser.key("down", { key: "Escape", code: "Escape", keyCode: 27 });
+      const code = await browser.waitFor("document.body.dataset.exitCode", 5000).catch(() => undefined);
+      check(code === "0", `page ${i + 1}: Escape ends it with exit code 0`, `exit code ${code}`);
+    }
+    // Stored a moment after the change, without any call of the game's.
+    const stored = await browser.waitFor("Module.vantorSaves.settled() && Module.vantorSaves.stores", 5000).catch(() => 0);
+    check(stored >= 1, `page ${i + 1}: its changes are stored ${run.end === "runs" ? "while it runs" : "by its end"}`,
+          `${stored} stores`);
+  }
+}
+
+async function start(browser, base) {
+  const pause = (ms) => new Promise((done) => setTimeout(done, ms));
+  const printed = async () => (await browser.lines()).filter((l) => l.startsWith("start "));
+  // The canvas' pixels: how many are white (the invitation's text), how many are the game's fill.
+  const kCanvasSeen = `(() => {
+    const c = document.getElementById("canvas");
+    const data = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    let white = 0, fill = 0;
+    for (let i = 0; i < data.length; i += 4) {
+      if (data[i] === 255 && data[i + 1] === 255 && data[i + 2] === 255) ++white;
+      if (Math.abs(data[i] - 200) <= 8 && Math.abs(data[i + 1] - 100) <= 8 && Math.abs(data[i + 2] - 48) <= 8) ++fill;
+    }
+    const r = c.getBoundingClientRect();
+    return { white, fill, total: c.width * c.height, x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  })()`;
+  const gestures = {
+    click: { down: (at) => browser.mouse("mousePressed", at.x, at.y, "left", 1),
+             up: (at) => browser.mouse("mouseReleased", at.x, at.y, "left", 0) },
+    key: { down: () => browser.key("down", { key: "a", code: "KeyA", keyCode: 65, text: "a" }),
+           up: () => browser.key("up", { key: "a", code: "KeyA", keyCode: 65 }) },
+  };
+  const cases = [
+    { page: "start_check", gesture: "click" },
+    { page: "start_check", gesture: "key" },
+    { page: "start_check_fullscreen", gesture: "click", fullscreen: true },
+    { page: "start_check_off" },
+  ];
+  for (const c of cases) {
+    const name = `${c.page}${c.gesture ? ", " + c.gesture : ""}`;
+    await browser.open(`${base}/tests/web/${c.page}.html`, { startScreen: true });
+    await browser.waitForLine(/^start initialize done$/, 30000).catch(() => null);
+    if (!c.gesture) {
+      const first = await browser.waitForLine(/^start first frame$/, 5000).catch(() => null);
+      check(first !== null, `${name}: SetStartScreen(false) lets the game run without a gesture`);
+      const screen = await browser.evaluate("Module.vantorStartScreen || 'never shown'");
+      check(screen === "never shown", `${name}: no start screen was shown`, screen);
+      continue;
+    }
+    const waiting = await browser.waitFor("Module.vantorStartScreen === 'waiting'", 5000).catch(() => false);
+    check(waiting, `${name}: the start screen waits after the game's initialize`);
+    await pause(300);
+    check(!(await printed()).includes("start first frame"), `${name}: no frame of the game runs while it waits`);
+    const shown = await browser.evaluate(kCanvasSeen);
+    check(shown.white >= 60 && shown.fill === 0, `${name}: the canvas shows the start screen's text, not the game`,
+          `${shown.white} white pixels, ${shown.fill} of the game's`);
+    if (c === cases[0]) writeFileSync(join(out, "start_screen.png"), await browser.screenshot());
+    const before = await browser.evaluate("Module.vantorAudio ? Module.vantorAudio.context.state : 'none'");
+    await gestures[c.gesture].down(shown);
+    const first = await browser.waitForLine(/^start first frame$/, 5000).catch(() => null);
+    check(first !== null, `${name}: the gesture starts the game`);
+    const state = await browser.waitFor("Module.vantorAudio.context.state === 'running' && 'running'", 5000)
+      .catch(() => "not running");
+    check(state === "running", `${name}: the same gesture starts the sound`, `${before}, then ${state}`);
+    if (c.fullscreen) {
+      const full = await browser.waitFor("document.fullscreenElement === document.getElementById('canvas')", 5000)
+        .catch(() => false);
+      check(full, `${name}: a game that set a display mode goes full screen on the gesture`);
+    }
+    // Held while the game runs frames, then let go: neither reaches the game.
+    await browser.waitFor("Module.vantorFramesShown > 8", 5000).catch(() => null);
+    await gestures[c.gesture].up(shown);
+    await pause(300);
+    const seen = (await printed()).filter((l) => l.startsWith("start button") || l.startsWith("start key"));
+    check(seen.length === 0, `${name}: the game never sees the gesture`, seen.join(" | "));
+    const after = await browser.evaluate(kCanvasSeen);
+    check(after.fill === after.total, `${name}: the game's frames replace the start screen`, `${after.fill} of ${after.total}`);
+    // The next click is the game's.
+    await gestures.click.down(after);
+    check((await browser.waitForLine(/^start button 1$/, 5000).catch(() => null)) !== null, `${name}: a later click reaches the game`);
+    await gestures.click.up(after);
+    // In full screen the browser keeps Escape to leave it; the page leaves it first.
+    if (c.fullscreen) await browser.evaluate("document.exitFullscreen().then(() => true)");
+    await browser.key("down", { key: "Escape", code: "Escape", keyCode: 27 });
+    const code = await browser.waitFor("document.body.dataset.exitCode", 5000).catch(() => undefined);
+    check(code === "0", `${name}: Escape ends it with exit code 0`, `exit code ${code}`);
+  }
+}
+
+// The canvas' pixels as the page shows them, whichever context draws it: copied onto a 2D canvas
+// of the same size and hashed as kCanvasHash does; with the kind of context it has.
+const kShownCanvas = `(() => {
+  const c = document.getElementById("canvas");
+  const copy = document.createElement("canvas");
+  copy.width = c.width;
+  copy.height = c.height;
+  const context = copy.getContext("2d");
+  context.drawImage(c, 0, 0);
+  const data = context.getImageData(0, 0, c.width, c.height).data;
+  let h = 2166136261;
+  for (let i = 0; i < data.length; ++i) h = Math.imul(h ^ data[i], 16777619) >>> 0;
+  return { size: c.width + "x" + c.height, hash: h.toString(16).padStart(8, "0"),
+           context: c.getContext("webgl") ? "webgl" : "2d" };
+})()`;
+
+async function show(browser, base, reference, referenceFullScreen) {
+  const desktop = { script_game: reference(), script_game_fullscreen: referenceFullScreen() };
+  // Headless Chromium renders WebGL with SwiftShader, on the processor: left to itself the page
+  // takes the 2D canvas, and says why.
+  const cases = [
+    { setting: "webgl", context: "webgl", named: /^log: {3}WindowsDX: The page shows frames through WebGL, a 5-6-5 texture \(.+; VANTOR_WEB_SHOW asks\)/ },
+    { setting: "canvas", context: "2d", named: /^log: {3}WindowsDX: The page shows frames through a 2D canvas \(putImageData\), as VANTOR_WEB_SHOW asks/ },
+    { setting: "", context: "2d", named: /^log: {3}WindowsDX: The page shows frames through a 2D canvas \(putImageData\): WebGL renders on the processor \(.*SwiftShader.*\)/ },
+  ];
+  // Every 5-6-5 colour, through each way: each canvas pixel is the value widened by repeating
+  // its fields' bits, as the desktop widens it.
+  for (const c of cases.slice(0, 2)) {
+    await browser.open(`${base}/tests/web/colour_check.html?VANTOR_WEB_SHOW=${c.setting}`);
+    await browser.waitForLine(/^colours shown$/, 30000).catch(() => null);
+    const wrong = await browser.evaluate(`(() => {
+      const c = document.getElementById("canvas");
+      const copy = document.createElement("canvas");
+      copy.width = c.width;
+      copy.height = c.height;
+      const context = copy.getContext("2d");
+      context.drawImage(c, 0, 0);
+      const data = context.getImageData(0, 0, 256, 256).data;
+      let wrong = 0, first = "";
+      for (let v = 0; v < 65536; ++v) {
+        const r = v >> 11, g = (v >> 5) & 63, b = v & 31;
+        const want = [(r << 3) | (r >> 2), (g << 2) | (g >> 4), (b << 3) | (b >> 2), 255];
+        const at = 4 * v;
+        if (want.some((w, i) => data[at + i] !== w)) {
+          if (!wrong) first = v.toString(16) + ": " + Array.from(data.slice(at, at + 4)) + " for " + want;
+          ++wrong;
+        }
+      }
+      return c.width === 256 && c.height === 256 ? wrong + " " + first : "canvas " + c.width + "x" + c.height;
+    })()`);
+    check(wrong.startsWith("0 "), `every 5-6-5 colour through ${c.context}: the desktop's 8-bit value`, `${wrong} wrong`);
+  }
+  for (const page of ["script_game", "script_game_fullscreen"]) {
+    for (const c of cases) {
+      const name = `${page}, ${c.setting || "by the renderer"}`;
+      await browser.open(`${base}/tests/web/${page}.html${c.setting ? "?VANTOR_WEB_SHOW=" + c.setting : ""}`);
+      const line = await browser.waitForLine(/^frame-hash /, 30000).catch(() => "");
+      const wanted = desktop[page].find((l) => l.startsWith("frame-hash "));
+      check(line === wanted, `${name}: the frame hash is the desktop's`, `browser "${line}", desktop "${wanted}"`);
+      const lines = await browser.lines();
+      const said = lines.find((l) => l.includes("The page shows frames through")) || "";
+      check(c.named.test(said), `${name}: the debug log names the way frames are shown`, said);
+      const [, , , , size, shown] = line.split(" ");
+      const canvas = await browser.evaluate(kShownCanvas);
+      check(canvas.context === c.context, `${name}: the canvas draws through ${c.context}`, canvas.context);
+      check(canvas.size === size && canvas.hash === shown, `${name}: the canvas shows exactly the frame's pixels`,
+            `canvas ${canvas.size} ${canvas.hash}, frame ${size} ${shown}`);
+    }
+  }
+}
+
+const tests = { circle, script, fullscreen, focus, report, close, expand, blit, showcase, stream, text, png, pacing, saves, start, show };
 if (!tests[test] || !root) {
-  console.error("usage: page_tests.mjs circle|script|fullscreen|focus|report|close|expand|blit|showcase|stream|text|png --root BUILD_WEB [--out DIR] [--desktop-reference CMD]");
+  console.error("usage: page_tests.mjs circle|script|fullscreen|focus|report|close|expand|blit|showcase|stream|text|png|pacing|saves|start|show --root BUILD_WEB [--out DIR] [--desktop-reference CMD]");
   process.exit(2);
 }
 mkdirSync(out, { recursive: true });

@@ -1,10 +1,12 @@
 // The drawing calls timed as a game makes them, through nothing but the installed package's
-// header: a tile of a sprite sheet against the same pixels drawn whole, a turned and a scaled
-// sprite, lines, discs and triangles, each beside SDL2's software renderer drawing the same into
-// an 800 × 500 5-6-5 surface in the same run. The game runs on SDL's dummy video driver, draws
-// into its locked back buffer, prints the table and quits.
+// header: masked sprites of 64 and 256 pixels, inside the frame and straddling its edges, beside
+// SDL's run-length encoded colour-keyed blit into an 800 × 500 5-6-5 surface; a tile of a sprite
+// sheet against the same pixels drawn whole; a turned and a scaled sprite, lines, discs and
+// triangles, each beside SDL2's software renderer drawing the same into that surface; all in the
+// same run. The game runs on SDL's dummy video driver, draws into its locked back buffer, prints
+// the table and quits.
 //
-// The scene is the in-tree drawing benchmark's: disc sprites of 32 and 64 pixels with random
+// The scene is the in-tree drawing benchmark's: disc sprites of 32, 64 and 256 pixels with random
 // colours, 100 draws per sample at fixed random places, the same seeds.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
@@ -36,7 +38,9 @@ struct Sprite {
   Image sheet;                        // DRAW_MASKED, the sprite as one tile among spare columns
   DrawOptions tile;                   // the sprite's part of the sheet
   std::vector<std::pair<int, int>> inside;
+  std::vector<std::pair<int, int>> straddling;  // cut by one edge of the frame or by a corner
   SDL_Texture* texture = nullptr;  // the peer's copy: opaque where a pixel is set, clear in holes
+  SDL_Surface* keyed = nullptr;    // the blit's copy: 5-6-5, colour key 0, run-length encoded
 };
 
 SDL_Surface* peerFrame = nullptr;
@@ -72,8 +76,27 @@ void MakeSprite(Sprite& s, int size, std::mt19937& random) {
   for (int k = 0; k < kDraws; ++k) {
     const int x = static_cast<int>(random() % static_cast<unsigned>(kWidth - size + 1));
     const int y = static_cast<int>(random() % static_cast<unsigned>(kHeight - size + 1));
-    random();  // the in-tree scene draws a cut for its clipped places here
     s.inside.emplace_back(x, y);
+    // Between a quarter and three quarters of the sprite shows, as in the in-tree scene.
+    const int cut = size / 4 + static_cast<int>(random() % static_cast<unsigned>(size / 2 + 1));
+    int cx = x, cy = y;
+    switch (k % 5) {
+      case 0: cx = -cut; break;
+      case 1: cx = kWidth - size + cut; break;
+      case 2: cy = -cut; break;
+      case 3: cy = kHeight - size + cut; break;
+      default: cx = -cut; cy = kHeight - size + cut; break;
+    }
+    s.straddling.emplace_back(cx, cy);
+  }
+  s.keyed = SDL_CreateRGBSurfaceWithFormat(0, size, size, 16, SDL_PIXELFORMAT_RGB565);
+  if (s.keyed != nullptr) {
+    for (int y = 0; y < size; ++y) {
+      std::memcpy(static_cast<std::uint8_t*>(s.keyed->pixels) + y * s.keyed->pitch, s.rgb565.data() + y * size,
+                  static_cast<std::size_t>(size) * 2);
+    }
+    SDL_SetColorKey(s.keyed, SDL_TRUE, 0);
+    SDL_SetSurfaceRLE(s.keyed, 1);
   }
   std::vector<std::uint32_t> argb(s.rgb565.size(), 0);
   for (std::size_t i = 0; i < argb.size(); ++i) {
@@ -87,7 +110,7 @@ void MakeSprite(Sprite& s, int size, std::mt19937& random) {
   SDL_FreeSurface(surface);
 }
 
-Sprite small, large;
+Sprite small, large, huge;
 
 // Centres for turned sprites, the turned and scaled sprite inside the frame.
 std::vector<std::pair<int, int>> Centres(int reach) {
@@ -127,6 +150,26 @@ constexpr int kLineSpread = 200, kTriangleSpread = 40, kDiscRadius = 24, kDiscSe
 void OursWhole(benchmark::State& state, Sprite& s) {
   for (auto _ : state) {
     for (const auto& p : s.inside) Vantor.DrawMasked(p.first, p.second, &s.whole);
+    benchmark::ClobberMemory();
+  }
+}
+
+void OursMasked(benchmark::State& state, Sprite& s, bool straddling) {
+  for (auto _ : state) {
+    for (const auto& p : straddling ? s.straddling : s.inside) Vantor.DrawMasked(p.first, p.second, &s.whole);
+    benchmark::ClobberMemory();
+  }
+}
+
+// SDL's fastest masked copy without a graphics card: the run-length encoded colour-keyed blit,
+// into a 5-6-5 surface of the frame's size.
+void SdlRleBlit(benchmark::State& state, Sprite& s, bool straddling) {
+  if (s.keyed == nullptr) return state.SkipWithError("SDL could not make the sprite's surface");
+  for (auto _ : state) {
+    for (const auto& p : straddling ? s.straddling : s.inside) {
+      SDL_Rect at{p.first, p.second, s.size, s.size};
+      SDL_BlitSurface(s.keyed, nullptr, peerFrame, &at);
+    }
     benchmark::ClobberMemory();
   }
 }
@@ -272,6 +315,14 @@ void RunAll() {
     const int b = group->Add(title + "/" + peerName, std::move(peerBody));
     rows.push_back({std::move(group), a, b, target});
   };
+  for (Sprite* s : {&large, &huge}) {
+    const std::string size = std::to_string(s->size);
+    for (const bool straddling : {false, true}) {
+      add("masked/" + size + (straddling ? "/straddling" : "/inside"), "DrawMasked",
+          [s, straddling](benchmark::State& st) { OursMasked(st, *s, straddling); }, "SDL colour key RLE",
+          [s, straddling](benchmark::State& st) { SdlRleBlit(st, *s, straddling); }, 0.7);
+    }
+  }
   for (Sprite* s : {&small, &large}) {
     const std::string size = std::to_string(s->size);
     add("part/" + size, "DrawMaskedEx, a tile of a sheet", [s](benchmark::State& st) { OursTile(st, *s); },
@@ -318,6 +369,7 @@ void initialize() {
   std::mt19937 random(2024);
   MakeSprite(small, 32, random);
   MakeSprite(large, 64, random);
+  MakeSprite(huge, 256, random);
 }
 
 void run() {

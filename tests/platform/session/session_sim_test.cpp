@@ -470,6 +470,74 @@ TEST_F(SessionTest, PadInputIsRecordedAndReplayedLikeKeys) {
   EXPECT_EQ(replayed.stick, expectedStick);
 }
 
+// The player's full screen (Alt+Enter) and maximise happen in the driver, outside the game's
+// calls: the recording keeps them, and the replay puts the window the same way, so a game that
+// draws by its window's mode replays. The game's own calls are made again by the replayed game.
+TEST_F(SessionTest, PadsAndThePlayersWindowModesReplayToTheSameFrames) {
+  const auto players = [](platform::WindowMode mode, bool on) {
+    return [mode, on] { platform::FindDriver("sim")->window->setWindowMode(Vantor.window, mode, on); };
+  };
+  std::vector<bool> fullScreen;  // IsWindowFullScreen() in each frame
+  // The game draws its pad's button, and its window's mode in a corner.
+  const auto hook = [&fullScreen](PadGame& game) {
+    SetGame([] { Vantor.Initialize(0, 64, 48); },
+            [&game, &fullScreen] {
+              ++game.frames;
+              fullScreen.push_back(Vantor.IsWindowFullScreen());
+              if (Vantor.LockBackBuffer()) {
+                Vantor.ClearScreen();
+                if (Vantor.GetPadButton(0, PAD_SOUTH)) Vantor.FillRectangle(2, 2, 10, 10, 255, 0, 0);
+                if (Vantor.IsWindowFullScreen()) Vantor.FillRectangle(50, 2, 60, 10, 0, 0, 255);
+                Vantor.UnlockBackBuffer();
+              }
+              Vantor.ViewUpdate();
+              if (auto found = game.script.find(game.frames); found != game.script.end()) found->second();
+            });
+  };
+  PadGame recorded;
+  recorded.script = {{1, [] { vantor::sim::ConnectPad(0); }},
+                     {2, [] { Vantor.SetResizable(true); }},
+                     {3, [] { vantor::sim::SetPadButton(0, PAD_SOUTH, true); }},
+                     {4, players(platform::WindowMode::kFullScreen, true)},
+                     {5, [] { vantor::sim::SetPadButton(0, PAD_SOUTH, false); }},
+                     {6, players(platform::WindowMode::kFullScreen, false)},
+                     {7, [] { Vantor.SetWindowFullScreen(true); }}};
+  vantor::sim::EndLoopAfterFrames(9);
+  ASSERT_TRUE(session::StartRecording(Path()));
+  hook(recorded);
+  EXPECT_EQ(RunEntry(), 0);
+  session::StopSession();
+  const std::vector<bool> expected{false, false, false, false, true, true, false, true, true};
+  ASSERT_EQ(fullScreen, expected);
+  session::Recording recording;
+  std::string error;
+  ASSERT_TRUE(session::ReadFile(Path(), recording, error)) << error;
+  std::vector<std::pair<std::size_t, std::int64_t>> modeEvents;  // frame, on
+  for (std::size_t i = 0; i < recording.frames.size(); ++i) {
+    for (const session::Event& event : recording.frames[i].events) {
+      if (event.message != session::kWindowModeMessage) continue;
+      EXPECT_EQ(event.wParam, static_cast<std::uint64_t>(platform::WindowMode::kFullScreen));
+      modeEvents.emplace_back(i + 1, event.lParam);
+    }
+  }
+  // The player's two changes only; the game's own calls are not the player's.
+  EXPECT_EQ(modeEvents, (std::vector<std::pair<std::size_t, std::int64_t>>{{5, 1}, {7, 0}}));
+
+  StartAfresh();
+  fullScreen.clear();
+  PadGame replayed;
+  replayed.script = {{2, [] { Vantor.SetResizable(true); }}, {7, [] { Vantor.SetWindowFullScreen(true); }}};
+  ASSERT_TRUE(session::StartReplay(Path(), session::ReplayOptions{false, ""}, error)) << error;
+  hook(replayed);
+  EXPECT_EQ(RunEntry(), 0);
+  const session::ReplayOutcome outcome = session::CurrentReplay();
+  session::StopSession();
+  EXPECT_TRUE(outcome.finished) << outcome.message;
+  EXPECT_EQ(outcome.message, "9 frames replayed, all matched (9 presents)");
+  EXPECT_EQ(fullScreen, expected);
+  EXPECT_TRUE(vantor::sim::WindowModeAsked(platform::WindowMode::kResizable));
+}
+
 TEST_F(SessionTest, ASessionThatPresentsNothingStillSaysWhatMadeItAndReplays) {
   Game recorded;
   recorded.present = false;
