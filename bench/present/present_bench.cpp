@@ -9,6 +9,11 @@
 //   limit/servercopy   the display server's copy of one frame alone: a window surface of the frame's
 //                      size sent again with its pixels untouched (SDL's update: a shared-memory put
 //                      and a round trip)
+//   limit/both         the two at once in this process, memory to memory: the expansion streamed
+//                      into one image (as the present writes it) while a second thread copies another
+//                      32-bit image row by row into a screen-sized buffer (as the server copies);
+//                      the time of the slower. What a perfect overlap could reach where both share
+//                      the memory's bandwidth
 //   ours               Vantor.ViewUpdate()
 //   sdl/surfaceblit    windowed: an RGB565 surface blitted into the window surface (SDL's own
 //                      565-to-888 conversion), then the update (SDL_FRAMEBUFFER_ACCELERATION=0)
@@ -28,17 +33,30 @@
 // vertical blank here, so the figures are the work, not the refresh rate.
 //
 //   bench/present/run_present_bench.sh    (private Xvfb screens; see there)
+//
+// Built with VANTOR_PRESENT_OUTSIDE defined (bench/present/outside), the same program is a game
+// built against the installed package alone: the library's own program entry runs it, its flags
+// come from the environment variable VANTOR_PRESENT_ARGS, and the cases that call the library's
+// internals (the limits of the expansion) are left out.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <barrier>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
+#if defined(VANTOR_PRESENT_OUTSIDE)
+#include <vantor.h>
+
+#include <sstream>
+#else
 #include "engine/entry.h"
 #include "engine/windx.h"
 #include "platform/driver/driver.h"
@@ -46,10 +64,13 @@
 #include "platform/api/window_system.h"
 #include "engine/vector_setting_internal.h"
 #include "platform/bootstrap/built_in_drivers.h"
+#endif
 
 namespace {
 
+#if !defined(VANTOR_PRESENT_OUTSIDE)
 using vantor::PixelLayout;
+#endif
 
 bool fullScreen = false;
 bool resized = false;  // windowed, the window covering the screen and the frame shown scaled
@@ -66,6 +87,26 @@ std::vector<std::uint16_t> Pattern(int width, int height, unsigned seed) {
     pixels[i] = static_cast<std::uint16_t>((i + seed) * 2654435761u >> 9);
   }
   return pixels;
+}
+
+// A 32-bit frame for the peers that keep theirs in 32 bits (what its pixels are does not change
+// what showing them costs).
+std::vector<std::uint32_t> Pattern32(int width, int height, unsigned seed) {
+  const std::vector<std::uint16_t> low = Pattern(width, height, seed);
+  std::vector<std::uint32_t> pixels(low.size());
+  for (std::size_t i = 0; i < low.size(); ++i) pixels[i] = 0xFF000000u | low[i] << 8 | low[i] >> 8;
+  return pixels;
+}
+
+void ScreenSize(int& width, int& height) {
+#if defined(VANTOR_PRESENT_OUTSIDE)
+  SDL_DisplayMode mode{};
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) mode.w = mode.h = 0;
+  width = mode.w;
+  height = mode.h;
+#else
+  vantor::platform::ActiveDriver().window->screenSize(width, height);
+#endif
 }
 
 // Draws a pattern into the game's back buffer (both of them in full screen, where they trade places).
@@ -102,6 +143,7 @@ void ClosePeer(SDL_Window* window) {
   Pump();
 }
 
+#if !defined(VANTOR_PRESENT_OUTSIDE)
 void LimitExpand(benchmark::State& state) {
   const std::vector<std::uint16_t> frame = Pattern(frameWidth, frameHeight, 1);
   std::vector<std::uint32_t> target(frame.size());
@@ -129,6 +171,39 @@ void LimitExpandTwo(benchmark::State& state) {
     next ^= 1;
   }
 }
+
+void LimitBoth(benchmark::State& state) {
+  const std::vector<std::uint16_t> frame = Pattern(frameWidth, frameHeight, 1);
+  std::vector<std::uint32_t> image(frame.size()), shown(frame.size()), screen(frame.size());
+  vantor::platform::ExpandRect(PixelLayout::k565, frame.data(), frameWidth * 2, shown.data(), frameWidth * 4,
+                               frameWidth, frameHeight);
+  std::barrier<> meet(2);
+  std::atomic<bool> done{false};
+  std::thread server([&] {
+    for (;;) {
+      meet.arrive_and_wait();
+      if (done.load()) return;
+      for (int y = 0; y < frameHeight; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * frameWidth;
+        std::memcpy(screen.data() + row, shown.data() + row, static_cast<std::size_t>(frameWidth) * 4);
+      }
+      benchmark::DoNotOptimize(screen.data());
+      meet.arrive_and_wait();
+    }
+  });
+  for (auto _ : state) {
+    meet.arrive_and_wait();
+    vantor::platform::ExpandRect(PixelLayout::k565, frame.data(), frameWidth * 2, image.data(), frameWidth * 4,
+                                 frameWidth, frameHeight, nullptr, vantor::platform::ExpandStores::kStreaming);
+    vantor::platform::FenceStreamedStores();
+    benchmark::DoNotOptimize(image.data());
+    meet.arrive_and_wait();
+  }
+  done.store(true);
+  meet.arrive_and_wait();
+  server.join();
+}
+#endif
 
 void LimitServerCopy(benchmark::State& state) {
   SDL_Window* window = PeerWindow();
@@ -181,7 +256,7 @@ void SdlSurfaceBlit(benchmark::State& state) {
 // A window of SDL's own over the whole screen, and where the game's frame lies in it when scaled.
 SDL_Window* ScreenPeer(SDL_Rect& shown) {
   int width = 0, height = 0;
-  vantor::platform::ActiveDriver().window->screenSize(width, height);
+  ScreenSize(width, height);
   const int scale = std::max(1, std::min(width / frameWidth, height / frameHeight));
   shown = SDL_Rect{(width - frameWidth * scale) / 2, (height - frameHeight * scale) / 2, frameWidth * scale,
                    frameHeight * scale};
@@ -225,9 +300,7 @@ void SdlTextureScaled(benchmark::State& state) {
 }
 
 void SdlSurface32(benchmark::State& state) {
-  std::vector<std::uint32_t> frame(static_cast<std::size_t>(frameWidth) * frameHeight);
-  vantor::platform::ExpandRect(PixelLayout::k565, Pattern(frameWidth, frameHeight, 3).data(), frameWidth * 2,
-                               frame.data(), frameWidth * 4, frameWidth, frameHeight);
+  std::vector<std::uint32_t> frame = Pattern32(frameWidth, frameHeight, 3);
   SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(frame.data(), frameWidth, frameHeight, 32, frameWidth * 4,
                                                            SDL_PIXELFORMAT_XRGB8888);
   SDL_Window* window = PeerWindow();
@@ -240,9 +313,7 @@ void SdlSurface32(benchmark::State& state) {
 }
 
 void SdlTexture32(benchmark::State& state) {
-  std::vector<std::uint32_t> frame(static_cast<std::size_t>(frameWidth) * frameHeight);
-  vantor::platform::ExpandRect(PixelLayout::k565, Pattern(frameWidth, frameHeight, 4).data(), frameWidth * 2,
-                               frame.data(), frameWidth * 4, frameWidth, frameHeight);
+  const std::vector<std::uint32_t> frame = Pattern32(frameWidth, frameHeight, 4);
   SDL_Window* window = PeerWindow();
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
   SDL_Texture* texture =
@@ -332,15 +403,24 @@ void PrintRatio(const Series& us, const char* what, const std::vector<std::strin
 }
 
 void Measure(int argc, char** argv) {
-  std::printf("video driver: %s, expansion: %s, %s %d x %d, %d repetitions\n", SDL_GetCurrentVideoDriver(),
-              vantor::platform::ExpandKernelName(),
+#if defined(VANTOR_PRESENT_OUTSIDE)
+  const char* kernel = "the installed package's";
+#else
+  const char* kernel = vantor::platform::ExpandKernelName();
+#endif
+  std::printf("video driver: %s, expansion: %s, %s %d x %d, %d repetitions\n", SDL_GetCurrentVideoDriver(), kernel,
               resized ? "windowed over the screen, scaled" : fullScreen ? "full screen" : "windowed", frameWidth,
               frameHeight, repetitions);
   std::printf("game status %d\n", Vantor.GetStatus());
   const std::string loadBefore = LoadAverage();
+#if defined(VANTOR_PRESENT_OUTSIDE)
+  std::vector<std::pair<const char*, void (*)(benchmark::State&)>> cases{{"limit/servercopy", LimitServerCopy},
+                                                                         {"ours", Ours}};
+#else
   std::vector<std::pair<const char*, void (*)(benchmark::State&)>> cases{
       {"limit/expand", LimitExpand}, {"limit/expand2", LimitExpandTwo}, {"limit/servercopy", LimitServerCopy},
-      {"ours", Ours}};
+      {"limit/both", LimitBoth}, {"ours", Ours}};
+#endif
   if (resized) {
     cases.emplace_back("sdl/blitscaled", SdlBlitScaled);
     cases.emplace_back("sdl/texturescaled", SdlTextureScaled);
@@ -375,7 +455,9 @@ void Measure(int argc, char** argv) {
     PrintRatio(us, "(limit/expand + limit/servercopy)", {"limit/expand", "limit/servercopy"}, Combine::Sum, 1.0,
                "<= 0.8");
     PrintRatio(us, "max(limit/expand, limit/servercopy)", {"limit/expand", "limit/servercopy"}, Combine::Max, 1.0,
-               "(the two overlapped perfectly)");
+               fullScreen ? "<= 1.2 (1 would be the two overlapped perfectly)" : "(the two overlapped perfectly)");
+    PrintRatio(us, "max(limit/both, limit/servercopy)", {"limit/both", "limit/servercopy"}, Combine::Max, 1.0,
+               "(information: the two at once, sharing the memory)");
     PrintRatio(us, "(limit/expand2 + limit/servercopy)", {"limit/expand2", "limit/servercopy"}, Combine::Sum, 1.0,
                "(information: the pass into two targets in turn)");
   }
@@ -390,19 +472,56 @@ void Measure(int argc, char** argv) {
     PrintRatio(us, "strongest SDL2 (min of surface32, texture32)", {"sdl/surface32", "sdl/texture32"},
                Combine::Min, 1.0, "<= 0.5 (>= 2 x faster)");
   } else {
-    PrintRatio(us, "sdl/surfaceblit", {"sdl/surfaceblit"}, Combine::Sum, 1.0, "<= 0.35");
+    PrintRatio(us, "sdl/surfaceblit", {"sdl/surfaceblit"}, Combine::Sum, 1.0, "<= 0.2");
   }
   std::printf("load average before: %s\nload average after:  %s\n", loadBefore.c_str(), LoadAverage().c_str());
   benchmark::Shutdown();
 }
 
+// Takes the benchmark's own flags out of `arguments` (the first is the program's name) and keeps
+// the rest, for Google Benchmark, in `rest`.
+void TakeFlags(const std::vector<char*>& arguments, std::vector<char*>& rest) {
+  rest.assign(arguments.begin(), arguments.begin() + (arguments.empty() ? 0 : 1));
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const char* flag = arguments[i];
+    if (std::strcmp(flag, "--mode=fullscreen") == 0) fullScreen = true;
+    else if (std::strcmp(flag, "--mode=resized") == 0) {
+      resized = true;
+      frameWidth = 400;
+      frameHeight = 250;
+    }
+    else if (std::strcmp(flag, "--mode=windowed") == 0) fullScreen = false;
+    else if (std::strncmp(flag, "--repetitions=", 14) == 0) repetitions = std::max(5, std::atoi(flag + 14));
+    else rest.push_back(arguments[i]);
+  }
+  rest.push_back(nullptr);
+  benchArgc = static_cast<int>(rest.size()) - 1;
+  benchArgv = rest.data();
+}
+
+#if defined(VANTOR_PRESENT_OUTSIDE)
+// The flags from VANTOR_PRESENT_ARGS, split at spaces; kept for the whole run.
+std::vector<std::string> words;
+std::vector<char*> wordPointers, rest;
+void TakeFlagsFromEnvironment() {
+  words = {"bench_present_outside"};
+  std::istringstream text(std::getenv("VANTOR_PRESENT_ARGS") != nullptr ? std::getenv("VANTOR_PRESENT_ARGS") : "");
+  for (std::string word; text >> word;) words.push_back(word);
+  for (std::string& word : words) wordPointers.push_back(word.data());
+  TakeFlags(wordPointers, rest);
+}
+#endif
+
 }  // namespace
 
 void initialize() {
+#if defined(VANTOR_PRESENT_OUTSIDE)
+  TakeFlagsFromEnvironment();
+#endif
   if (fullScreen) {
     // The screen's own size: a frame shown at 1:1.
     int width = 0, height = 0;
-    vantor::platform::ActiveDriver().window->screenSize(width, height);
+    ScreenSize(width, height);
     frameWidth = width;
     frameHeight = height;
   }
@@ -424,28 +543,17 @@ void run() {
   Vantor.Quit();
 }
 
+#if !defined(VANTOR_PRESENT_OUTSIDE)
 int main(int argc, char** argv) {
   vantor::platform::RegisterBuiltInDrivers();
   vantor::detail::ApplyVectorSetting();  // VANTOR_KERNELS, as a game reads it
   if (std::getenv("SDL_VIDEODRIVER") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 1);
-  std::vector<char*> rest{argv[0]};
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--mode=fullscreen") == 0) fullScreen = true;
-    else if (std::strcmp(argv[i], "--mode=resized") == 0) {
-      resized = true;
-      frameWidth = 400;
-      frameHeight = 250;
-    }
-    else if (std::strcmp(argv[i], "--mode=windowed") == 0) fullScreen = false;
-    else if (std::strncmp(argv[i], "--repetitions=", 14) == 0) repetitions = std::max(5, std::atoi(argv[i] + 14));
-    else rest.push_back(argv[i]);
-  }
-  rest.push_back(nullptr);
-  benchArgc = static_cast<int>(rest.size()) - 1;
-  benchArgv = rest.data();
+  std::vector<char*> rest;
+  TakeFlags(std::vector<char*>(argv, argv + argc), rest);
   HINSTANCE instance = reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(1));
   char commandLine[] = "";
   const int code = WinMain(instance, nullptr, commandLine, SW_SHOWDEFAULT);
   vantor::platform::ActiveDriver().shutdown();
   return code;
 }
+#endif

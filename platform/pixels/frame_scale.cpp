@@ -56,7 +56,7 @@ void FrameScaler::Prepare(int sourceWidth, int sourceHeight, int targetWidth, in
 }
 
 void FrameScaler::Scale32(PixelLayout layout, const std::uint16_t* source, int sourcePitch, std::uint32_t* target,
-                          int targetPitch, FrameHash* hash) {
+                          int targetPitch, FrameHash* hash, ExpandStores stores) {
   if (sourceWidth_ <= 0 || targetWidth_ <= 0) return;
   const auto rowBytes = static_cast<std::size_t>(targetWidth_) * 4;
   int previous = -1;
@@ -70,7 +70,7 @@ void FrameScaler::Scale32(PixelLayout layout, const std::uint16_t* source, int s
     previous = from;
     const std::uint16_t* row = RowAt(source, sourcePitch, from);
     if (factor_ == 1) {
-      ExpandRow(layout, row, line, sourceWidth_, hash);
+      ExpandRow(layout, row, line, sourceWidth_, hash, stores);
       continue;
     }
     ExpandRow(layout, row, expanded_.data(), sourceWidth_, hash);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/pixel_layout.h"
+#include "platform/pixels/pixel_expand.h"
 
 namespace vantor::platform {
 
@@ -27,9 +28,10 @@ class FrameScaler {
 
   // The whole frame scaled into `target` (its pixel (0, 0) where the frame's goes), as 32-bit
   // pixels by ExpandRow's bit replication. Pitches in bytes.
-  // Given the presented frame's hash, the source rows it expands are folded into it.
+  // Given the presented frame's hash, the source rows it expands are folded into it. `stores`
+  // applies to a frame shown at its own size (pixel_expand.h; the caller fences streamed stores).
   void Scale32(PixelLayout layout, const std::uint16_t* source, int sourcePitch, std::uint32_t* target,
-               int targetPitch, FrameHash* hash = nullptr);
+               int targetPitch, FrameHash* hash = nullptr, ExpandStores stores = ExpandStores::kCached);
   // The same into a screen of the frame's own 16-bit layout: pixels copied, not converted.
   void Scale16(const std::uint16_t* source, int sourcePitch, std::uint16_t* target, int targetPitch);
 

@@ -130,8 +130,8 @@ struct Sse2Fields {
         alpha(_mm_set1_epi16(static_cast<short>(0xFF00))) {}
 };
 
-// Eight pixels of `p` expanded into `target`.
-template <bool Rgba>
+// Eight pixels of `p` expanded into `target` (16-byte aligned when streamed).
+template <bool Rgba, bool Stream = false>
 inline void Expand8Sse2(const Sse2Fields& f, __m128i p, std::uint32_t* target) {
   const __m128i red = _mm_mulhi_epu16(_mm_and_si128(p, f.redMask), f.redScale);
   const __m128i green = _mm_mulhi_epu16(_mm_and_si128(p, f.greenMask), f.greenScale);
@@ -139,8 +139,13 @@ inline void Expand8Sse2(const Sse2Fields& f, __m128i p, std::uint32_t* target) {
   // The low half of each pixel: green over the field that goes in the low byte.
   const __m128i greenLow = _mm_or_si128(Rgba ? red : blue, _mm_slli_epi16(green, 8));
   const __m128i alphaHigh = _mm_or_si128(Rgba ? blue : red, f.alpha);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(target), _mm_unpacklo_epi16(greenLow, alphaHigh));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(target + 4), _mm_unpackhi_epi16(greenLow, alphaHigh));
+  if constexpr (Stream) {
+    _mm_stream_si128(reinterpret_cast<__m128i*>(target), _mm_unpacklo_epi16(greenLow, alphaHigh));
+    _mm_stream_si128(reinterpret_cast<__m128i*>(target + 4), _mm_unpackhi_epi16(greenLow, alphaHigh));
+  } else {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(target), _mm_unpacklo_epi16(greenLow, alphaHigh));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(target + 4), _mm_unpackhi_epi16(greenLow, alphaHigh));
+  }
 }
 
 template <bool Rgba>
@@ -151,6 +156,23 @@ void RowSse2(PixelLayout layout, const std::uint16_t* source, std::uint32_t* tar
     Expand8Sse2<Rgba>(fields, _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i)), target + i);
   }
   RowByTable<Rgba>(layout, source + i, target + i, count - i);
+}
+
+// The pixels before `target`'s first byte at a multiple of `alignment`, at most `count`.
+inline int Misaligned(const std::uint32_t* target, std::uintptr_t alignment, int count) {
+  const std::uintptr_t bytes = (alignment - (reinterpret_cast<std::uintptr_t>(target) & (alignment - 1))) &
+                               (alignment - 1);
+  return static_cast<int>(bytes / 4) < count ? static_cast<int>(bytes / 4) : count;
+}
+
+void RowSse2Streaming(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count) {
+  const Sse2Fields fields(RecipeOf(layout));
+  int i = Misaligned(target, 16, count);
+  RowByTable<false>(layout, source, target, i);
+  for (; i + 8 <= count; i += 8) {
+    Expand8Sse2<false, true>(fields, _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i)), target + i);
+  }
+  RowByTable<false>(layout, source + i, target + i, count - i);
 }
 #endif
 
@@ -168,8 +190,8 @@ __attribute__((target("avx2"))) inline Avx2Fields MakeAvx2Fields(const Recipe& r
                     _mm256_set1_epi16(static_cast<short>(0xFF00))};
 }
 
-// Sixteen pixels of `p` expanded into `target`.
-template <bool Rgba>
+// Sixteen pixels of `p` expanded into `target` (32-byte aligned when streamed).
+template <bool Rgba, bool Stream = false>
 __attribute__((target("avx2"), always_inline)) inline void Expand16Avx2(const Avx2Fields& f, __m256i p,
                                                                        std::uint32_t* target) {
   const __m256i red = _mm256_mulhi_epu16(_mm256_and_si256(p, f.redMask), f.redScale);
@@ -180,8 +202,13 @@ __attribute__((target("avx2"), always_inline)) inline void Expand16Avx2(const Av
   // The unpacks work inside each 128-bit half; the permutes put the pixels back in order.
   const __m256i low = _mm256_unpacklo_epi16(greenLow, alphaHigh);
   const __m256i high = _mm256_unpackhi_epi16(greenLow, alphaHigh);
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(target), _mm256_permute2x128_si256(low, high, 0x20));
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + 8), _mm256_permute2x128_si256(low, high, 0x31));
+  if constexpr (Stream) {
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(target), _mm256_permute2x128_si256(low, high, 0x20));
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(target + 8), _mm256_permute2x128_si256(low, high, 0x31));
+  } else {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(target), _mm256_permute2x128_si256(low, high, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + 8), _mm256_permute2x128_si256(low, high, 0x31));
+  }
 }
 
 template <bool Rgba>
@@ -193,6 +220,17 @@ __attribute__((target("avx2"))) void RowAvx2(PixelLayout layout, const std::uint
     Expand16Avx2<Rgba>(fields, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i)), target + i);
   }
   RowSse2<Rgba>(layout, source + i, target + i, count - i);
+}
+
+__attribute__((target("avx2"))) void RowAvx2Streaming(PixelLayout layout, const std::uint16_t* source,
+                                                      std::uint32_t* target, int count) {
+  const Avx2Fields fields = MakeAvx2Fields(RecipeOf(layout));
+  int i = Misaligned(target, 32, count);
+  RowSse2<false>(layout, source, target, i);
+  for (; i + 16 <= count; i += 16) {
+    Expand16Avx2<false, true>(fields, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i)), target + i);
+  }
+  RowSse2<false>(layout, source + i, target + i, count - i);
 }
 #endif
 
@@ -482,6 +520,22 @@ VANTOR_AVX512 void RowAvx512(PixelLayout layout, const std::uint16_t* source, st
   if (i < count) ExpandTailAvx512<Rgba>(fields, source + i, target + i, count - i);
 }
 
+// The whole 64-byte lines of the row streamed, the pixels before and after them through the cache
+// under a mask.
+VANTOR_AVX512 void RowAvx512Streaming(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target,
+                                      int count) {
+  const Avx512Fields fields = MakeAvx512Fields(RecipeOf(layout));
+  int i = Misaligned(target, 64, count);
+  if (i > 0) ExpandTailAvx512<false>(fields, source, target, i);
+  for (; i + 32 <= count; i += 32) {
+    __m512i first, second;
+    Expand32Avx512<false>(fields, _mm512_loadu_si512(source + i), first, second);
+    _mm512_stream_si512(reinterpret_cast<__m512i*>(target + i), first);
+    _mm512_stream_si512(reinterpret_cast<__m512i*>(target + i + 16), second);
+  }
+  if (i < count) ExpandTailAvx512<false>(fields, source + i, target + i, count - i);
+}
+
 // The expansion with the frame hash folded in: each vector is two of the hash's blocks of 16,
 // folded one after the other.
 VANTOR_AVX512 void RowAvx512Hashed(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count,
@@ -528,6 +582,8 @@ struct Kernel {
   RowRoutine rgba = nullptr;  // bytes R, G, B, A
   HashedRowRoutine hashed = nullptr;  // routine, folding the row into a frame hash
   HashRoutine hashOnly = HashByDefinition;
+  // routine with the stores past the cache (ExpandStores::kStreaming); null: routine.
+  RowRoutine streaming = nullptr;
 };
 
 constexpr Kernel kTableKernel{RowByTable<false>, "table", RowByTable<true>, RowThenHash<RowByTable<false>>};
@@ -537,14 +593,15 @@ constexpr Kernel kBytePairKernel{RowByBytePair<false>, "byte-pair", RowByBytePai
 constexpr Kernel kVectorKernel{RowWasm<false>, "simd128", RowWasm<true>, RowThenHash<RowWasm<false>>};
 #define VANTOR_EXPAND_VECTORS 1
 #elif defined(VANTOR_EXPAND_VECTORS)
-constexpr Kernel kVectorKernel{RowSse2<false>, "sse2", RowSse2<true>, RowSse2Hashed, HashRowSse2};
+constexpr Kernel kVectorKernel{RowSse2<false>, "sse2", RowSse2<true>, RowSse2Hashed, HashRowSse2, RowSse2Streaming};
 #endif
 #if defined(VANTOR_EXPAND_AVX2)
-constexpr Kernel kAvx2Kernel{RowAvx2<false>, "avx2", RowAvx2<true>, RowAvx2Hashed, HashRowAvx2};
+constexpr Kernel kAvx2Kernel{RowAvx2<false>, "avx2", RowAvx2<true>, RowAvx2Hashed, HashRowAvx2, RowAvx2Streaming};
 #endif
 #if defined(VANTOR_EXPAND_AVX512)
 // Folding alone is bound by the loads, and the AVX2 fold already takes them whole.
-constexpr Kernel kAvx512Kernel{RowAvx512<false>, "avx512", RowAvx512<true>, RowAvx512Hashed, HashRowAvx2};
+constexpr Kernel kAvx512Kernel{RowAvx512<false>, "avx512", RowAvx512<true>, RowAvx512Hashed, HashRowAvx2,
+                                RowAvx512Streaming};
 #endif
 Kernel BestKernel() {
 #if defined(__EMSCRIPTEN__)
@@ -623,19 +680,33 @@ void ExpandRectWith(RowRoutine routine, HashedRowRoutine hashed, PixelLayout lay
 
 }  // namespace
 
-void ExpandRow(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count, FrameHash* hash) {
+void ExpandRow(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count, FrameHash* hash,
+               ExpandStores stores) {
   if (count <= 0) return;
-  if (hash == nullptr) {
+  if (hash == nullptr && stores == ExpandStores::kCached) {
     CurrentKernel().routine(layout, source, target, count);
     return;
   }
-  ExpandRect(layout, source, 0, target, 0, count, 1, hash);
+  ExpandRect(layout, source, 0, target, 0, count, 1, hash, stores);
 }
 
 void ExpandRect(PixelLayout layout, const std::uint16_t* source, int sourcePitch, std::uint32_t* target,
-                int targetPitch, int width, int height, FrameHash* hash) {
-  ExpandRectWith(CurrentKernel().routine, CurrentKernel().hashed, layout, source, sourcePitch, target, targetPitch,
-                 width, height, hash);
+                int targetPitch, int width, int height, FrameHash* hash, ExpandStores stores) {
+  const Kernel& kernel = CurrentKernel();
+  if (stores == ExpandStores::kStreaming && kernel.streaming != nullptr) {
+    // The rows are in the first level of the cache once expanded, so folding them after costs
+    // little beside the stores.
+    ExpandRectWith(kernel.streaming, nullptr, layout, source, sourcePitch, target, targetPitch, width, height, hash);
+    return;
+  }
+  ExpandRectWith(kernel.routine, kernel.hashed, layout, source, sourcePitch, target, targetPitch, width, height,
+                 hash);
+}
+
+void FenceStreamedStores() {
+#if defined(VANTOR_EXPAND_VECTORS) && !defined(__EMSCRIPTEN__)
+  _mm_sfence();
+#endif
 }
 
 void ExpandRowRgba(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count,

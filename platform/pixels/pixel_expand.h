@@ -20,13 +20,29 @@ struct FrameHash;
 // One pixel, by the table: the reference every faster path must agree with.
 std::uint32_t ExpandPixel(PixelLayout layout, std::uint16_t pixel);
 
-// A row of `count` pixels. Uses AVX2 or SSE2 when the processor has them.
+// Where the expansion's stores go. kCached: through the cache, as usual. kStreaming: the target's
+// whole cache lines straight to memory (non-temporal stores), for an image that another process
+// reads next and that this one writes again later: an image in shared memory the display server
+// copies. Written through the cache, such an image stays modified in this core's cache, the server
+// fetches each line from there, and the next write into it takes each line back from the server's
+// cache; which of those transfers is cheap depends on where the two processes run, so whole runs
+// came out fast or slow. Streamed, both sides go to memory every time. The pixels are the same
+// either way. Streamed stores are not ordered with later ones: call FenceStreamedStores before the
+// image is handed on. The table routine (and the browser build) store through the cache always.
+enum class ExpandStores { kCached, kStreaming };
+
+// A row of `count` pixels. Uses AVX-512, AVX2 or SSE2 when the processor has them.
 void ExpandRow(PixelLayout layout, const std::uint16_t* source, std::uint32_t* target, int count,
-               FrameHash* hash = nullptr);
+               FrameHash* hash = nullptr, ExpandStores stores = ExpandStores::kCached);
 
 // A rectangle of `width` × `height` pixels; pitches in bytes.
 void ExpandRect(PixelLayout layout, const std::uint16_t* source, int sourcePitch, std::uint32_t* target,
-                int targetPitch, int width, int height, FrameHash* hash = nullptr);
+                int targetPitch, int width, int height, FrameHash* hash = nullptr,
+                ExpandStores stores = ExpandStores::kCached);
+
+// Makes every streamed store so far visible before the stores that follow (a request to the
+// server that reads the image).
+void FenceStreamedStores();
 
 // The same expansion with the bytes in the order a canvas takes them: R, G, B, A in memory.
 std::uint32_t ExpandPixelRgba(PixelLayout layout, std::uint16_t pixel);

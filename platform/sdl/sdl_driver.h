@@ -113,6 +113,9 @@ struct SharedPixels {
   int width = 0, height = 0;
   bool wide = true;    // 32-bit 0xXXRRGGBB pixels; else 16-bit ones in the frame's own layout
   bool fresh = false;  // never sent yet: it holds zeros, not an earlier frame
+  // How to write 32-bit pixels into it: streamed past the cache, or through it while the display
+  // server runs on this processor (x11/shared_memory_present.cpp says why).
+  vantor::platform::ExpandStores stores = vantor::platform::ExpandStores::kStreaming;
 };
 // The window's next image for a frame of the window's size width × height, once the server is
 // done with it. False where shared memory is refused for this window: use the window surface.

@@ -1,7 +1,8 @@
 // Presents through the window's images in shared memory on X (x11/shared_memory_present.cpp
 // hands them out and sends them): windowed, the changed part of the screen; full screen, the
 // frame scaled, with black bars around it. The images hold 32-bit pixels, or 16-bit ones of the
-// frame's own layout.
+// frame's own layout. The 32-bit pixels are streamed into the images (pixel_expand.h says why)
+// unless the server runs on the game's processor.
 #include <algorithm>
 #include <cstring>
 
@@ -26,7 +27,8 @@ bool ShowThroughShared(SdlWindow& record, const WindowInfo& info, const ScreenSo
   std::uint8_t* first = target.pixels + static_cast<std::ptrdiff_t>(targetY) * target.pitch;
   if (target.wide) {
     ExpandRect(layout, screen.At(area.x, area.y), screen.pixels.pitch,
-               reinterpret_cast<std::uint32_t*>(first) + targetX, target.pitch, area.w, area.h, hash);
+               reinterpret_cast<std::uint32_t*>(first) + targetX, target.pitch, area.w, area.h, hash, target.stores);
+    FenceStreamedStores();
   } else {
     for (int y = 0; y < area.h; ++y) {
       std::memcpy(reinterpret_cast<std::uint16_t*>(first + static_cast<std::ptrdiff_t>(y) * target.pitch) + targetX,
@@ -61,7 +63,8 @@ bool FlipThroughShared(SdlWindow& record, const PixelBuffer& frame, vantor::Pixe
   std::uint8_t* first = target.pixels + static_cast<std::ptrdiff_t>(shown.y) * target.pitch;
   if (target.wide) {
     record.scaler.Scale32(layout, frame.pixels, frame.pitch, reinterpret_cast<std::uint32_t*>(first) + shown.x,
-                          target.pitch, hash);
+                          target.pitch, hash, target.stores);
+    FenceStreamedStores();
   } else {
     record.scaler.Scale16(frame.pixels, frame.pitch, reinterpret_cast<std::uint16_t*>(first) + shown.x,
                           target.pitch);

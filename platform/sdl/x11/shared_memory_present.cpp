@@ -11,6 +11,12 @@
 // cannot attach our segments (a display on another machine), has no MIT-SHM, a segment cannot be
 // made, the window's pixels are of a kind we do not write, or VANTOR_X_SHARED_MEMORY=0 is set.
 //
+// The 32-bit pixels are streamed into an image, past the cache (pixel_expand.h says why), unless
+// the server last ran on the game's own processor: then the two take turns on it, nothing overlaps,
+// and the server reads the image fastest from that processor's cache (one 800 x 500 present took
+// 112 us streamed and 63 us cached there, against 68 us streamed elsewhere). The server's
+// processor is looked at every kProcessorCheck frames.
+//
 // A segment is marked for removal as soon as the server has attached it, so it goes with the last
 // of the two sides to detach, even if the program never gets to release it. The functions of
 // libX11 and libXext come from x11_library.h.
@@ -23,8 +29,10 @@
 #include <sys/shm.h>
 
 #include <cstring>
+#include <memory>
 
 #include "platform/sdl/sdl_driver.h"
+#include "platform/sdl/x11/server_processor.h"
 #include "platform/sdl/x11/x11_library.h"
 #include "platform/driver/settings.h"
 
@@ -51,10 +59,14 @@ struct SharedPresenter {
   int next = 0;   // the image the next frame goes into
   int last = -1;  // the image sent last
   bool broken = false;
+  std::unique_ptr<ServerProcessor> server;  // where the server runs, when it is on this machine
+  int untilCheck = 0;                       // frames until the server's processor is looked at again
+  bool sharesProcessor = false;
 };
 
 namespace {
 
+constexpr int kProcessorCheck = 32;
 bool breakAttachForTests = false;
 
 // Errors on our connection are ours to handle: they are noted, never fatal. Others go on to the
@@ -258,6 +270,7 @@ SharedPresenter* OpenPresenter(SDL_Window* window) {
   if (display == nullptr) return nullptr;
   auto* presenter = new SharedPresenter;
   presenter->display = display;
+  presenter->server = std::make_unique<ServerProcessor>(ConnectionNumber(display));
   presenter->window = info.info.x11.window;
   ErrorGuard guard(display);
   if (x.shmQueryExtension(display)) {
@@ -314,6 +327,11 @@ bool TakeSharedImage(SdlWindow& record, int width, int height, vantor::PixelLayo
   out.height = height;
   out.wide = presenter.wide;
   out.fresh = !image.shown;
+  if (--presenter.untilCheck <= 0) {
+    presenter.untilCheck = kProcessorCheck;
+    presenter.sharesProcessor = presenter.server != nullptr && presenter.server->SharesOurs();
+  }
+  out.stores = presenter.sharesProcessor ? ExpandStores::kCached : ExpandStores::kStreaming;
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/pixels/frame_scale.h"
 #include "tests/platform/pixels/hash_model.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -109,6 +110,53 @@ TEST_P(ExpandKernelTest, HashesAsTheTableDoesWhileExpandingTheSame) {
       EXPECT_EQ(hashOnly.sumOfSums[k], model.sumOfSums[k]) << "HashRow, length " << length << ", lane " << k;
     }
   }
+}
+
+// Stores past the cache write whole aligned lines and the pixels around them another way: every
+// start within a line and every length up to a few lines give the table's pixels, nothing outside
+// the row is touched, and a hashed rectangle gives the same sums as with cached stores.
+TEST_P(ExpandKernelTest, StreamedStoresGiveTheSamePixelsAtEveryAlignment) {
+  std::vector<std::uint16_t> source(300);
+  for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<std::uint16_t>(i * 2654435761u >> 13);
+  // A target whose first pixel starts a 64-byte line, with guard pixels around every row.
+  std::vector<std::uint32_t> storage(512 + 16);
+  std::uint32_t* line = storage.data();
+  while (reinterpret_cast<std::uintptr_t>(line) % 64 != 0) ++line;
+  constexpr std::uint32_t kGuard = 0x5A5A5A5A;
+  for (PixelLayout layout : {PixelLayout::k565, PixelLayout::k555}) {
+    for (int offset = 0; offset < 17; ++offset) {
+      for (int length : {0, 1, 3, 4, 7, 8, 15, 16, 17, 31, 32, 33, 47, 48, 63, 64, 65, 95, 96, 97, 130, 257}) {
+        std::fill(line, line + 300, kGuard);
+        std::uint32_t* row = line + 1 + offset;
+        ExpandRow(layout, source.data() + 5, row, length, nullptr, ExpandStores::kStreaming);
+        FenceStreamedStores();
+        ASSERT_EQ(line[offset], kGuard) << GetParam() << ": wrote before the row at offset " << offset;
+        for (int i = 0; i < length; ++i) {
+          ASSERT_EQ(row[i], ExpandPixel(layout, source[5 + i]))
+              << GetParam() << ", offset " << offset << ", length " << length << ", pixel " << i;
+        }
+        ASSERT_EQ(row[length], kGuard) << GetParam() << ": wrote past the row, offset " << offset << ", length "
+                                       << length;
+      }
+    }
+  }
+
+  // Three rows of a frame 40 pixels wide, 21 of them shown from its fourth pixel, through each kind
+  // of store: the same pixels and the same hash.
+  constexpr int kPitch = 80, kWidth = 40, kShown = 21;
+  const auto present = [&](ExpandStores stores, std::vector<std::uint32_t>& out) {
+    FrameHash hash(source.data() + 1, kPitch, kWidth, 3);
+    out.assign(3 * 64, kGuard);
+    ExpandRect(PixelLayout::k565, source.data() + 4, kPitch, out.data() + 3, 64 * 4, kShown, 3, &hash, stores);
+    FenceStreamedStores();
+    return hash.Finish();
+  };
+  std::vector<std::uint32_t> cached, streamed;
+  const std::uint64_t model = vantor::test::ModelHash(source.data() + 1, kPitch, kWidth, 3);
+  EXPECT_EQ(present(ExpandStores::kCached, cached), model) << GetParam();
+  EXPECT_EQ(present(ExpandStores::kStreaming, streamed), model) << GetParam();
+  EXPECT_EQ(streamed, cached) << GetParam();
+  EXPECT_EQ(streamed[64 + 3], ExpandPixel(PixelLayout::k565, source[4 + kPitch / 2])) << "the second row's first";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, ExpandKernelTest, ::testing::Values("avx512", "avx2", "sse2", "table"));
