@@ -15,6 +15,8 @@
 //                      the time of the slower. What a perfect overlap could reach where both share
 //                      the memory's bandwidth
 //   ours               Vantor.ViewUpdate()
+//   ours/sleeping      the same with the wait for the server's copy sleeping at once, not first
+//                      polling the connection for a while (the present as it was before that)
 //   sdl/surfaceblit    windowed: an RGB565 surface blitted into the window surface (SDL's own
 //                      565-to-888 conversion), then the update (SDL_FRAMEBUFFER_ACCELERATION=0)
 //   sdl/surface32      full screen: a 32-bit frame blitted into the window surface (a plain copy,
@@ -34,12 +36,19 @@
 //
 //   bench/present/run_present_bench.sh    (private Xvfb screens; see there)
 //
+// --paced: after the measurement the game runs on at SetFrameRate(60), presenting every frame, in
+// blocks of kPacedFrames frames with the wait polling first and sleeping at once in turn, and
+// prints the process's processor time (user and system) per frame for each: what the polling
+// costs a game that is not running flat out.
+//
 // Built with VANTOR_PRESENT_OUTSIDE defined (bench/present/outside), the same program is a game
 // built against the installed package alone: the library's own program entry runs it, its flags
 // come from the environment variable VANTOR_PRESENT_ARGS, and the cases that call the library's
 // internals (the limits of the expansion) are left out.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -64,6 +73,7 @@
 #include "platform/api/window_system.h"
 #include "engine/vector_setting_internal.h"
 #include "platform/bootstrap/built_in_drivers.h"
+#include "platform/sdl/sdl_driver.h"
 #endif
 
 namespace {
@@ -77,6 +87,9 @@ bool resized = false;  // windowed, the window covering the screen and the frame
 int frameWidth = 800, frameHeight = 500;
 int repetitions = 7;
 bool measured = false;
+bool paced = false;
+constexpr int kPacedFrames = 120;
+constexpr int kPacedBlocks = 6;  // polling, sleeping, polling, ...
 // Google Benchmark's own arguments, for the measurement that runs inside the game's first frame.
 int benchArgc = 0;
 char** benchArgv = nullptr;
@@ -239,6 +252,14 @@ void Ours(benchmark::State& state) {
   DrawGameFrame();
   for (auto _ : state) Vantor.ViewUpdate();
 }
+
+#if !defined(VANTOR_PRESENT_OUTSIDE)
+void OursSleeping(benchmark::State& state) {
+  vantor::platform::sdl::SpinForSharedCompletions(false);
+  Ours(state);
+  vantor::platform::sdl::SpinForSharedCompletions(true);
+}
+#endif
 
 void SdlSurfaceBlit(benchmark::State& state) {
   std::vector<std::uint16_t> frame = Pattern(frameWidth, frameHeight, 2);
@@ -419,7 +440,7 @@ void Measure(int argc, char** argv) {
 #else
   std::vector<std::pair<const char*, void (*)(benchmark::State&)>> cases{
       {"limit/expand", LimitExpand}, {"limit/expand2", LimitExpandTwo}, {"limit/servercopy", LimitServerCopy},
-      {"limit/both", LimitBoth}, {"ours", Ours}};
+      {"limit/both", LimitBoth}, {"ours", Ours}, {"ours/sleeping", OursSleeping}};
 #endif
   if (resized) {
     cases.emplace_back("sdl/blitscaled", SdlBlitScaled);
@@ -473,6 +494,18 @@ void Measure(int argc, char** argv) {
                Combine::Min, 1.0, "<= 0.5 (>= 2 x faster)");
   } else {
     PrintRatio(us, "sdl/surfaceblit", {"sdl/surfaceblit"}, Combine::Sum, 1.0, "<= 0.2");
+    const auto sleeping = us.find("ours/sleeping");
+    const auto peer = us.find("sdl/surfaceblit");
+    if (sleeping != us.end() && peer != us.end()) {
+      std::vector<double> ratios;
+      for (std::size_t i = 0; i < sleeping->second.size() && i < peer->second.size(); ++i) {
+        if (peer->second[i] > 0) ratios.push_back(sleeping->second[i] / peer->second[i]);
+      }
+      if (!ratios.empty()) {
+        std::printf("  ours/sleeping / sdl/surfaceblit = %6.3f  (information: the wait sleeping at once)\n",
+                    Median(ratios));
+      }
+    }
   }
   std::printf("load average before: %s\nload average after:  %s\n", loadBefore.c_str(), LoadAverage().c_str());
   benchmark::Shutdown();
@@ -491,6 +524,7 @@ void TakeFlags(const std::vector<char*>& arguments, std::vector<char*>& rest) {
       frameHeight = 250;
     }
     else if (std::strcmp(flag, "--mode=windowed") == 0) fullScreen = false;
+    else if (std::strcmp(flag, "--paced") == 0) paced = true;
     else if (std::strncmp(flag, "--repetitions=", 14) == 0) repetitions = std::max(5, std::atoi(flag + 14));
     else rest.push_back(arguments[i]);
   }
@@ -529,6 +563,56 @@ void initialize() {
   if (resized && !Vantor.SetWindowFullScreen(true)) std::printf("the window could not cover the screen\n");
 }
 
+#if !defined(VANTOR_PRESENT_OUTSIDE)
+double ProcessorMicroseconds() {
+  rusage use{};
+  getrusage(RUSAGE_SELF, &use);
+  return (use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1e6 + use.ru_utime.tv_usec + use.ru_stime.tv_usec;
+}
+
+double WallMicroseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1e6 + now.tv_nsec / 1e3;
+}
+
+// One frame of the paced game; false once every block is done.
+bool PacedFrame() {
+  static int frame = -1;
+  static double cpuStart = 0, wallStart = 0;
+  static std::vector<double> cpu[2], wall[2];  // per frame, [0] polling first, [1] sleeping at once
+  if (frame < 0) {
+    Vantor.SetFrameRate(60);
+    frame = 0;
+  }
+  const int block = frame / kPacedFrames;
+  if (frame % kPacedFrames == 0) {
+    if (block > 0) {
+      cpu[(block - 1) % 2].push_back((ProcessorMicroseconds() - cpuStart) / kPacedFrames);
+      wall[(block - 1) % 2].push_back((WallMicroseconds() - wallStart) / kPacedFrames);
+    }
+    if (block == kPacedBlocks) {
+      std::printf("paced at 60 frames a second, %d blocks of %d frames, processor time per frame (user + system):\n",
+                  kPacedBlocks, kPacedFrames);
+      const char* names[2] = {"polling first", "sleeping at once"};
+      for (int k = 0; k < 2; ++k) {
+        std::printf("  %-17s %8.1f us  (blocks %.1f .. %.1f), %8.1f us a frame of wall time\n", names[k],
+                    Median(cpu[k]), *std::min_element(cpu[k].begin(), cpu[k].end()),
+                    *std::max_element(cpu[k].begin(), cpu[k].end()), Median(wall[k]));
+      }
+      return false;
+    }
+    vantor::platform::sdl::SpinForSharedCompletions(block % 2 == 0);
+    cpuStart = ProcessorMicroseconds();
+    wallStart = WallMicroseconds();
+  }
+  ++frame;
+  Pump();
+  Vantor.ViewUpdate();
+  return true;
+}
+#endif
+
 void run() {
   if (!measured) {
     measured = true;
@@ -540,6 +624,9 @@ void run() {
     }
     Measure(benchArgc, benchArgv);
   }
+#if !defined(VANTOR_PRESENT_OUTSIDE)
+  if (paced && !fullScreen && !resized && PacedFrame()) return;
+#endif
   Vantor.Quit();
 }
 

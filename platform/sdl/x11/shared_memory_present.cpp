@@ -28,6 +28,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 
@@ -67,7 +68,9 @@ struct SharedPresenter {
 namespace {
 
 constexpr int kProcessorCheck = 32;
+constexpr std::int64_t kSpinNanoseconds = 2'000'000;
 bool breakAttachForTests = false;
+bool spinBeforeSleep = true;
 
 // Errors on our connection are ours to handle: they are noted, never fatal. Others go on to the
 // handler that was there (SDL's). Xlib reports errors while it reads from a connection, which on
@@ -127,6 +130,20 @@ void Drain(SharedPresenter& presenter) {
   }
 }
 
+// Polls `connection` without sleeping until it has something to read, at most kSpinNanoseconds;
+// true once it has (or a signal came: the caller goes on at once, as after any wakeup).
+bool Spin(pollfd& connection) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point until = Clock::now() + std::chrono::nanoseconds(kSpinNanoseconds);
+  do {
+    if (poll(&connection, 1, 0) != 0) return true;
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  } while (Clock::now() < until);
+  return false;
+}
+
 // Waits until the server is done with `image`. A request that failed sends no completion, so
 // once an error was seen, or the server keeps silent for long, a round trip settles it: after it,
 // every completion that will ever come has come.
@@ -134,6 +151,7 @@ void WaitFor(SharedPresenter& presenter, SharedPresenter::Image& image) {
   if (image.inFlight == 0) return;
   const X11Library& x = X11();
   ErrorGuard guard(presenter.display);
+  bool spin = spinBeforeSleep && !presenter.sharesProcessor;  // once a wait, so the bound holds
   for (int quiet = 0; image.inFlight > 0;) {
     Drain(presenter);
     if (image.inFlight == 0) break;
@@ -145,6 +163,10 @@ void WaitFor(SharedPresenter& presenter, SharedPresenter::Image& image) {
       break;
     }
     pollfd wait{ConnectionNumber(presenter.display), POLLIN, 0};
+    if (spin) {
+      spin = false;
+      if (Spin(wait)) continue;
+    }
     if (poll(&wait, 1, 100) == 0) ++quiet;
   }
   errorSeen = false;
@@ -405,5 +427,7 @@ int SharedPutsAwaited(const SdlWindow& record) {
 }
 
 void BreakSharedAttachForTests(bool broken) { breakAttachForTests = broken; }
+
+void SpinForSharedCompletions(bool spin) { spinBeforeSleep = spin; }
 
 }  // namespace vantor::platform::sdl
