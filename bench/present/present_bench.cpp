@@ -15,8 +15,8 @@
 //                      the time of the slower. What a perfect overlap could reach where both share
 //                      the memory's bandwidth
 //   ours               Vantor.ViewUpdate()
-//   ours/sleeping      the same with the wait for the server's copy sleeping at once, not first
-//                      polling the connection for a while (the present as it was before that)
+//   ours/sleeping      the same with VANTOR_X_SPIN=0: the wait for the server's copy sleeps at
+//                      once instead of first polling the connection for a while
 //   sdl/surfaceblit    windowed: an RGB565 surface blitted into the window surface (SDL's own
 //                      565-to-888 conversion), then the update (SDL_FRAMEBUFFER_ACCELERATION=0)
 //   sdl/surface32      full screen: a 32-bit frame blitted into the window surface (a plain copy,
@@ -37,9 +37,9 @@
 //   bench/present/run_present_bench.sh    (private Xvfb screens; see there)
 //
 // --paced: after the measurement the game runs on at SetFrameRate(60), presenting every frame, in
-// blocks of kPacedFrames frames with the wait polling first and sleeping at once in turn, and
-// prints the process's processor time (user and system) per frame for each: what the polling
-// costs a game that is not running flat out.
+// blocks of kPacedFrames frames (the first kPacedSettle untimed) with the wait polling first and
+// sleeping at once in turn, and prints the process's processor time (user and system) per frame
+// for each: what the polling costs a game that is not running flat out.
 //
 // Built with VANTOR_PRESENT_OUTSIDE defined (bench/present/outside), the same program is a game
 // built against the installed package alone: the library's own program entry runs it, its flags
@@ -73,7 +73,6 @@
 #include "platform/api/window_system.h"
 #include "engine/vector_setting_internal.h"
 #include "platform/bootstrap/built_in_drivers.h"
-#include "platform/sdl/sdl_driver.h"
 #endif
 
 namespace {
@@ -88,7 +87,8 @@ int frameWidth = 800, frameHeight = 500;
 int repetitions = 7;
 bool measured = false;
 bool paced = false;
-constexpr int kPacedFrames = 120;
+constexpr int kPacedFrames = 160;
+constexpr int kPacedSettle = 40;  // untimed at a block's start: the present reads the setting again by then
 constexpr int kPacedBlocks = 6;  // polling, sleeping, polling, ...
 // Google Benchmark's own arguments, for the measurement that runs inside the game's first frame.
 int benchArgc = 0;
@@ -254,10 +254,11 @@ void Ours(benchmark::State& state) {
 }
 
 #if !defined(VANTOR_PRESENT_OUTSIDE)
+// The present reads the setting every few dozen frames, long before the timed iterations.
 void OursSleeping(benchmark::State& state) {
-  vantor::platform::sdl::SpinForSharedCompletions(false);
+  setenv("VANTOR_X_SPIN", "0", 1);
   Ours(state);
-  vantor::platform::sdl::SpinForSharedCompletions(true);
+  unsetenv("VANTOR_X_SPIN");
 }
 #endif
 
@@ -586,14 +587,16 @@ bool PacedFrame() {
     frame = 0;
   }
   const int block = frame / kPacedFrames;
+  const int timed = kPacedFrames - kPacedSettle;
   if (frame % kPacedFrames == 0) {
     if (block > 0) {
-      cpu[(block - 1) % 2].push_back((ProcessorMicroseconds() - cpuStart) / kPacedFrames);
-      wall[(block - 1) % 2].push_back((WallMicroseconds() - wallStart) / kPacedFrames);
+      cpu[(block - 1) % 2].push_back((ProcessorMicroseconds() - cpuStart) / timed);
+      wall[(block - 1) % 2].push_back((WallMicroseconds() - wallStart) / timed);
     }
     if (block == kPacedBlocks) {
-      std::printf("paced at 60 frames a second, %d blocks of %d frames, processor time per frame (user + system):\n",
-                  kPacedBlocks, kPacedFrames);
+      std::printf("paced at 60 frames a second, %d blocks of %d timed frames, processor time per frame (user + "
+                  "system):\n",
+                  kPacedBlocks, timed);
       const char* names[2] = {"polling first", "sleeping at once"};
       for (int k = 0; k < 2; ++k) {
         std::printf("  %-17s %8.1f us  (blocks %.1f .. %.1f), %8.1f us a frame of wall time\n", names[k],
@@ -602,7 +605,10 @@ bool PacedFrame() {
       }
       return false;
     }
-    vantor::platform::sdl::SpinForSharedCompletions(block % 2 == 0);
+    if (block % 2 == 0) unsetenv("VANTOR_X_SPIN");
+    else setenv("VANTOR_X_SPIN", "0", 1);
+  }
+  if (frame % kPacedFrames == kPacedSettle) {
     cpuStart = ProcessorMicroseconds();
     wallStart = WallMicroseconds();
   }

@@ -135,9 +135,6 @@ int SharedPutsAwaited(const SdlWindow& record);
 // For tests: attachments name a segment the server cannot find, as on a display on another
 // machine, so the refusal path runs.
 void BreakSharedAttachForTests(bool broken);
-// Whether a wait for the server's copy polls the connection for a while before it sleeps (on,
-// the default) or sleeps at once; for the present benchmark's comparison of the two, and tests.
-void SpinForSharedCompletions(bool spin);
 
 // Display services the events need (sdl_display.cpp).
 void NoteSurfacesLost();

@@ -17,6 +17,14 @@
 // 112 us streamed and 63 us cached there, against 68 us streamed elsewhere). The server's
 // processor is looked at every kProcessorCheck frames.
 //
+// A wait for a completion first polls the connection, for at most kSpinNanoseconds, before it
+// sleeps: a thread put to sleep and woken by the event is back later than one that kept its
+// processor, by several microseconds of a windowed present of about 65 us. The bound keeps a slow
+// server from costing a whole processor, and a paced game finds its completion already come, so
+// it never polls. Where the server shares our processor, it would be the one kept waiting, so
+// the wait sleeps at once; VANTOR_X_SPIN=0 makes it sleep at once everywhere. The setting is read
+// again with the server's processor, so a running game may change it.
+//
 // A segment is marked for removal as soon as the server has attached it, so it goes with the last
 // of the two sides to detach, even if the program never gets to release it. The functions of
 // libX11 and libXext come from x11_library.h.
@@ -63,6 +71,7 @@ struct SharedPresenter {
   std::unique_ptr<ServerProcessor> server;  // where the server runs, when it is on this machine
   int untilCheck = 0;                       // frames until the server's processor is looked at again
   bool sharesProcessor = false;
+  bool spin = true;  // a wait polls the connection before it sleeps
 };
 
 namespace {
@@ -70,7 +79,6 @@ namespace {
 constexpr int kProcessorCheck = 32;
 constexpr std::int64_t kSpinNanoseconds = 2'000'000;
 bool breakAttachForTests = false;
-bool spinBeforeSleep = true;
 
 // Errors on our connection are ours to handle: they are noted, never fatal. Others go on to the
 // handler that was there (SDL's). Xlib reports errors while it reads from a connection, which on
@@ -106,6 +114,8 @@ class ErrorGuard {
   Display* outer_;
   XErrorHandler outerHandler_;
 };
+
+bool Spins() { return ChosenSetting("VANTOR_X_SPIN", {"1", "0"}, "a choice of polling", "1") != 1; }
 
 bool Refused() {
   return ChosenSetting("VANTOR_X_SHARED_MEMORY", {"1", "0"}, "a shared-memory choice", "1") == 1;
@@ -151,7 +161,7 @@ void WaitFor(SharedPresenter& presenter, SharedPresenter::Image& image) {
   if (image.inFlight == 0) return;
   const X11Library& x = X11();
   ErrorGuard guard(presenter.display);
-  bool spin = spinBeforeSleep && !presenter.sharesProcessor;  // once a wait, so the bound holds
+  bool spin = presenter.spin;  // once a wait, so the bound holds
   for (int quiet = 0; image.inFlight > 0;) {
     Drain(presenter);
     if (image.inFlight == 0) break;
@@ -352,6 +362,7 @@ bool TakeSharedImage(SdlWindow& record, int width, int height, vantor::PixelLayo
   if (--presenter.untilCheck <= 0) {
     presenter.untilCheck = kProcessorCheck;
     presenter.sharesProcessor = presenter.server != nullptr && presenter.server->SharesOurs();
+    presenter.spin = !presenter.sharesProcessor && Spins();
   }
   out.stores = presenter.sharesProcessor ? ExpandStores::kCached : ExpandStores::kStreaming;
   return true;
@@ -427,7 +438,5 @@ int SharedPutsAwaited(const SdlWindow& record) {
 }
 
 void BreakSharedAttachForTests(bool broken) { breakAttachForTests = broken; }
-
-void SpinForSharedCompletions(bool spin) { spinBeforeSleep = spin; }
 
 }  // namespace vantor::platform::sdl

@@ -107,8 +107,8 @@ class SharedMemoryTest : public SimTest {
   void TearDown() override {
     platform::sdl::CloseAllSdlWindows();
     platform::sdl::BreakSharedAttachForTests(false);
-    platform::sdl::SpinForSharedCompletions(true);
     unsetenv("VANTOR_X_SHARED_MEMORY");
+    unsetenv("VANTOR_X_SPIN");
     if (reader_ != nullptr) XCloseDisplay(reader_);
     reader_ = nullptr;
     SimTest::TearDown();
@@ -187,7 +187,7 @@ struct PathCase {
   const char* setting;  // VANTOR_X_SHARED_MEMORY, or null
   bool brokenAttach;    // the server cannot find the segment it is asked to attach
   bool shared;          // frames go through our shared images
-  bool spin = true;     // a wait for the server's copy polls before it sleeps
+  const char* spin = nullptr;  // VANTOR_X_SPIN, or null
 };
 
 void PrintTo(const PathCase& c, std::ostream* out) { *out << c.name; }
@@ -198,7 +198,7 @@ TEST_P(SharedMemoryPathTest, EveryPixelIsTheFramesExpansionFrameAfterFrame) {
   const PathCase& c = GetParam();
   if (c.setting != nullptr) setenv("VANTOR_X_SHARED_MEMORY", c.setting, 1);
   platform::sdl::BreakSharedAttachForTests(c.brokenAttach);
-  platform::sdl::SpinForSharedCompletions(c.spin);
+  if (c.spin != nullptr) setenv("VANTOR_X_SPIN", c.spin, 1);
   HWND window = OpenWindow();
   ASSERT_NE(FindSdlWindow(window), nullptr);
 
@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, SharedMemoryPathTest,
     ::testing::Values(PathCase{"Shared565", PixelLayout::k565, nullptr, false, true},
                       PathCase{"Shared555", PixelLayout::k555, nullptr, false, true},
-                      PathCase{"SharedSleepingAtOnce", PixelLayout::k565, nullptr, false, true, false},
+                      PathCase{"SharedSleepingAtOnce", PixelLayout::k565, nullptr, false, true, "0"},
                       PathCase{"RefusedBySetting", PixelLayout::k565, "0", false, false},
                       PathCase{"RefusedByTheServer", PixelLayout::k565, nullptr, true, false},
                       PathCase{"RefusedByTheServer555", PixelLayout::k555, nullptr, true, false}),
