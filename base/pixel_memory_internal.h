@@ -6,8 +6,8 @@
 // is exactly as long as asked, so the address sanitizer still sees a read one byte past it.
 
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
+#include <stdlib.h>  // posix_memalign
 
 namespace vantor::detail {
 
@@ -17,8 +17,10 @@ inline constexpr std::size_t kPixelAlignment = 64;
 // `bytes` is 0. It goes back through std::free, as the heap's own blocks do.
 inline void* NewPixelMemory(std::size_t bytes) {
   if (bytes == 0) return nullptr;
-  void* block = std::aligned_alloc(kPixelAlignment, bytes);
-  if (block != nullptr) std::memset(block, 0, bytes);
+  // posix_memalign takes any length (aligned_alloc may refuse one that is no multiple of 64).
+  void* block = nullptr;
+  if (posix_memalign(&block, kPixelAlignment, bytes) != 0) return nullptr;
+  std::memset(block, 0, bytes);
   return block;
 }
 
