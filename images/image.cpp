@@ -1,9 +1,9 @@
 // The image record and its pixel operations.
 //
-// Buffers come from calloc and go back through free, so a size that cannot be had is an empty
-// image, never an exception. Every operation checks the byte sizes recorded at allocation
-// before it touches a buffer: the flags say what the pixels should be, the sizes say what
-// memory really is there.
+// Buffers are zeroed blocks that start on a cache line and go back through free, so a size that
+// cannot be had is an empty image, never an exception. Every operation checks the byte sizes
+// recorded at allocation before it touches a buffer: the flags say what the pixels should be,
+// the sizes say what memory really is there.
 #include "images/image.h"
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "base/pixel_format.h"
+#include "base/pixel_memory_internal.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ std::int64_t BufferSize(std::int32_t w, std::int32_t h, std::int64_t each) {
 std::uint8_t* NewBuffer(std::int64_t size, bool& failed) {
   failed = false;
   if (size <= 0) return nullptr;
-  auto* buffer = static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(size), 1));
+  auto* buffer = static_cast<std::uint8_t*>(vantor::detail::NewPixelMemory(static_cast<std::size_t>(size)));
   failed = buffer == nullptr;
   return buffer;
 }

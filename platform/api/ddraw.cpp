@@ -13,10 +13,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <set>
 
+#include "base/pixel_memory_internal.h"
 #include "platform/api/device_context.h"
 #include "platform/driver/driver.h"
 #include "platform/api/window_system.h"
@@ -48,7 +50,7 @@ bool Fails(vantor::platform::CallName call, HRESULT& result) { return vantor::pl
 
 IDirectDrawSurface::~IDirectDrawSurface() {
   if (dcOut_ != nullptr) vantor::platform::CloseDeviceContext(dcOut_);
-  delete[] pixels_;
+  std::free(pixels_);
   LiveSurfaces().erase(this);
 }
 
@@ -311,10 +313,10 @@ IDirectDrawSurface* IDirectDraw::MakeSurface(std::int32_t width, std::int32_t he
     return nullptr;
   }
   const std::size_t count = static_cast<std::size_t>(pitch / 2) * static_cast<std::size_t>(height);
-  auto* pixels = new (std::nothrow) std::uint16_t[count]();
+  auto* pixels = static_cast<std::uint16_t*>(vantor::detail::NewPixelMemory(count * sizeof(std::uint16_t)));
   auto* surface = pixels != nullptr ? new (std::nothrow) IDirectDrawSurface() : nullptr;
   if (surface == nullptr) {
-    delete[] pixels;
+    std::free(pixels);
     result = DDERR_OUTOFMEMORY;
     return nullptr;
   }

@@ -229,7 +229,7 @@ class IDirectDrawSurface {
   IDirectDrawSurface* ChainPrimary();
 
   ULONG references_ = 1;
-  std::uint16_t* pixels_ = nullptr;  // owned
+  std::uint16_t* pixels_ = nullptr;  // owned: from NewPixelMemory, freed with std::free
   std::int32_t width_ = 0, height_ = 0, pitch_ = 0;
   std::uint32_t redMask_ = 0, greenMask_ = 0, blueMask_ = 0;
   DWORD caps_ = 0;

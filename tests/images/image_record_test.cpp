@@ -1,8 +1,11 @@
 // The image record: sizes, flags, allocation and the 16-bit pixel accessors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <type_traits>
 
 #include "images/image.h"
@@ -111,6 +114,10 @@ struct BadSize {
   std::uint8_t flags;
 };
 
+void PrintTo(const BadSize& c, std::ostream* os) {
+  *os << c.width << "x" << c.height << " flags " << static_cast<int>(c.flags);
+}
+
 class ImageAllocateRefuses : public ::testing::TestWithParam<BadSize> {};
 
 TEST_P(ImageAllocateRefuses, LeavesNoBuffers) {
@@ -140,6 +147,66 @@ TEST(ImageAllocate, ZeroSizeIsNoBuffer) {
   EXPECT_EQ(image.pixels, nullptr);
   EXPECT_EQ(image.alpha, nullptr);
   EXPECT_FALSE(image.Has16BitPixels());
+}
+
+// Rows of sprites whose width is a multiple of 32 pixels start on a cache line only when the
+// buffer does: the vector drawing routines then split no line at a row's start.
+bool StartsOnACacheLine(const void* p) { return reinterpret_cast<std::uintptr_t>(p) % 64 == 0; }
+
+bool AllZero(const std::uint8_t* p, std::size_t bytes) {
+  return std::all_of(p, p + bytes, [](std::uint8_t b) { return b == 0; });
+}
+
+struct AlignedCase {
+  std::int32_t width, height;
+  std::uint8_t flags;
+  std::size_t pixelBytes, alphaBytes;
+};
+
+void PrintTo(const AlignedCase& c, std::ostream* os) {
+  *os << c.width << "x" << c.height << " flags " << static_cast<int>(c.flags);
+}
+
+class ImageBuffersAligned : public ::testing::TestWithParam<AlignedCase> {};
+
+TEST_P(ImageBuffersAligned, StartOnACacheLineZeroedAndExactlyAsLong) {
+  const AlignedCase& c = GetParam();
+  {
+    // A buffer of the same size freed dirty, so that a block handed back unzeroed would show.
+    Image dirty;
+    dirty.Create(c.width, c.height, c.flags);
+    ASSERT_NE(dirty.pixels, nullptr);
+    std::memset(dirty.pixels, 0xA5, dirty.pixelBytes);
+    std::memset(dirty.alpha, 0x5A, dirty.alphaBytes);
+  }
+  Image image;
+  image.Create(c.width, c.height, c.flags);
+  ASSERT_NE(image.pixels, nullptr);
+  ASSERT_NE(image.alpha, nullptr);
+  EXPECT_TRUE(StartsOnACacheLine(image.pixels));
+  EXPECT_TRUE(StartsOnACacheLine(image.alpha));
+  EXPECT_EQ(image.pixelBytes, c.pixelBytes);
+  EXPECT_EQ(image.alphaBytes, c.alphaBytes);
+  EXPECT_TRUE(AllZero(image.pixels, image.pixelBytes));
+  EXPECT_TRUE(AllZero(image.alpha, image.alphaBytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ImageBuffersAligned,
+                         ::testing::Values(AlignedCase{1, 1, IMG_16BIT, 2, 1},      // smaller than a line
+                                           AlignedCase{3, 5, IMG_24BIT, 45, 15},    // no multiple of 64
+                                           AlignedCase{64, 64, IMG_16BIT | IMG_ALPHA, 8192, 4096},
+                                           AlignedCase{700, 500, IMG_24BIT, 1050000, 350000}));  // mapped
+
+TEST(ImageBuffersAligned, ConvertedPixelsStartOnACacheLineToo) {
+  // A sprite loaded from a file is converted to 16-bit pixels in a buffer of its own.
+  vantor::test::UseLayout(Layout::k565);
+  Image masked;
+  masked.Create(33, 7, IMG_24BIT | IMG_ALPHA);
+  std::memset(masked.alpha, 255, masked.alphaBytes);
+  masked.PrepareForKind(DRAW_MASKED);
+  ASSERT_NE(masked.pixels, nullptr);
+  EXPECT_EQ(masked.pixelBytes, 33u * 7u * 2u);
+  EXPECT_TRUE(StartsOnACacheLine(masked.pixels));
 }
 
 class ImagePixels : public ::testing::TestWithParam<Layout> {

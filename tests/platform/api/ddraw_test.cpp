@@ -2,6 +2,7 @@
 // screen, the full-screen flip chain, device contexts, lost surfaces and injected failures.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -107,6 +108,45 @@ TEST_F(DirectDrawTest, WindowedPrimaryIsTheScreenAndOffscreenTakesTheDriversPitc
   EXPECT_EQ(d.ddpfPixelFormat.dwGBitMask, 0x07E0u);
   EXPECT_EQ(d.ddpfPixelFormat.dwBBitMask, 0x001Fu);
 }
+
+// Surfaces' pixels start on a cache line, so that rows whose offset is a multiple of 64 bytes
+// (every row at the usual widths) split no line under the vector routines; the pitch stays the
+// driver's, and a surface made where a dirty one was freed still starts black.
+struct SurfaceCase {
+  DWORD width, height;
+  std::int32_t driverPitch;  // 0: the driver's own
+  LONG pitch;
+};
+
+void PrintTo(const SurfaceCase& c, std::ostream* os) { *os << c.width << "x" << c.height << " pitch " << c.pitch; }
+
+class SurfaceMemory : public DirectDrawTest, public ::testing::WithParamInterface<SurfaceCase> {};
+
+TEST_P(SurfaceMemory, StartsOnACacheLineWithTheDriversPitchAndBlack) {
+  const SurfaceCase& c = GetParam();
+  vantor::sim::SetScreen(800, 600);
+  if (c.driverPitch != 0) vantor::sim::SetSurfacePitch(static_cast<std::int32_t>(c.width), c.driverPitch);
+  StartWindowed();
+  IDirectDrawSurface* dirty = Offscreen(c.width, c.height);
+  ASSERT_NE(dirty, nullptr);
+  FillSurface(dirty, 0xFFFF);
+  dirty->Release();
+
+  back_ = Offscreen(c.width, c.height);
+  ASSERT_NE(back_, nullptr);
+  const vantor::platform::PixelBuffer p = SurfacePixels(back_);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p.pixels) % 64, 0u);
+  EXPECT_EQ(p.pitch, c.pitch);
+  bool black = true;
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x) black = black && p.Row(y)[x] == 0;
+  }
+  EXPECT_TRUE(black);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SurfaceMemory,
+                         ::testing::Values(SurfaceCase{1, 1, 0, 2}, SurfaceCase{33, 3, 0, 66},
+                                           SurfaceCase{100, 50, 256, 256}, SurfaceCase{800, 500, 0, 1600}));
 
 TEST_F(DirectDrawTest, LayoutFiveFiveFiveGivesItsMasks) {
   vantor::sim::SetPixelLayout(vantor::sim::PixelLayout::k555);
