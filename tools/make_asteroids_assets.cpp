@@ -31,6 +31,7 @@ std::uint8_t Byte(double v) { return static_cast<std::uint8_t>(std::clamp(std::l
 
 using vantor::tools::PutLittle16;
 using vantor::tools::PutLittle32;
+using vantor::tools::WriteAssetFile;
 
 // The image `paint` gives, as an 8-bit RGBA PNG. Fully transparent pixels are black, so that the
 // colour planes alone also read right.
@@ -199,21 +200,6 @@ Painter Glow(double size, double r, double g, double b) {
   };
 }
 
-bool Write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  if (bytes.empty()) return false;
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr) {
-    std::perror(path.c_str());
-    return false;
-  }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  if (std::fclose(out) != 0 || !written) {
-    std::fprintf(stderr, "%s: write failed\n", path.c_str());
-    return false;
-  }
-  return true;
-}
-
 // The music: a low two-note pulse, one bar of 1.6 seconds that loops seamlessly (each note's
 // period divides the bar), as 8-bit samples at 11025 frames a second to stay small.
 std::vector<std::uint8_t> Pulse() {
@@ -242,37 +228,37 @@ int main(int argc, char** argv) {
   bool ok = true;
 
   // Blended through their alpha: the ship and the rocks (turned and scaled as they fly).
-  ok &= Write(dir + "ship.png", Png(32, 32, Ship));
-  ok &= Write(dir + "rock_a.png", Png(64, 64, Rock(64, 0x2545F491u)));
-  ok &= Write(dir + "rock_b.png", Png(64, 64, Rock(64, 0x9E3779B9u)));
+  ok &= WriteAssetFile(dir + "ship.png", Png(32, 32, Ship));
+  ok &= WriteAssetFile(dir + "rock_a.png", Png(64, 64, Rock(64, 0x2545F491u)));
+  ok &= WriteAssetFile(dir + "rock_b.png", Png(64, 64, Rock(64, 0x9E3779B9u)));
   // Masked: the shot, a small bright dot with a hard edge.
-  ok &= Write(dir + "shot.png", Png(5, 5, [](double x, double y) {
+  ok &= WriteAssetFile(dir + "shot.png", Png(5, 5, [](double x, double y) {
     const double d = Centre(x, y, 2.5, 2.5);
     if (d > 2.4) return Rgba{0, 0, 0, 0};
     return d < 1.2 ? Rgba{255, 255, 255, 255} : Rgba{255, 230, 120, 255};
   }));
   // Additive: the explosions' sparks and the thrust flame.
-  ok &= Write(dir + "spark.png", Png(12, 12, Glow(12, 255, 190, 90)));
-  ok &= Write(dir + "flame.png", Png(12, 20, [](double x, double y) {
+  ok &= WriteAssetFile(dir + "spark.png", Png(12, 12, Glow(12, 255, 190, 90)));
+  ok &= WriteAssetFile(dir + "flame.png", Png(12, 20, [](double x, double y) {
     const double across = std::fabs(x - 6) / 6, along = y / 20;
     const double a = std::clamp((1 - across / (1 - 0.8 * along)) * (1 - along), 0.0, 1.0);
     return Rgba{255 * a, (120 + 100 * (1 - along)) * a, 40 * a, 255 * a};
   }));
 
-  ok &= Write(dir + "shot.wav", Wav(0.12, [](std::uint32_t, double t) {
+  ok &= WriteAssetFile(dir + "shot.wav", Wav(0.12, [](std::uint32_t, double t) {
     const double f = 1400 - 6000 * t;
     const double fade = 1 - t / 0.12;
     return 0.6 * (std::sin(kTau * f * t) > 0 ? 1.0 : -1.0) * fade * fade;
   }));
-  ok &= Write(dir + "bang_large.wav", Wav(0.8, Bang(0.8, 0.1, 0x1234567u)));
-  ok &= Write(dir + "bang_small.wav", Wav(0.35, Bang(0.35, 0.25, 0x7654321u)));
-  ok &= Write(dir + "ship_lost.wav", Wav(1.0, [bang = Bang(1.0, 0.07, 0xBADC0DEu)](std::uint32_t i, double t) {
+  ok &= WriteAssetFile(dir + "bang_large.wav", Wav(0.8, Bang(0.8, 0.1, 0x1234567u)));
+  ok &= WriteAssetFile(dir + "bang_small.wav", Wav(0.35, Bang(0.35, 0.25, 0x7654321u)));
+  ok &= WriteAssetFile(dir + "ship_lost.wav", Wav(1.0, [bang = Bang(1.0, 0.07, 0xBADC0DEu)](std::uint32_t i, double t) {
     return bang(i, t) + 0.3 * std::sin(kTau * (300 - 200 * t) * t) * std::max(0.0, 1 - t);
   }));
-  ok &= Write(dir + "wave.wav", Wav(0.45, [](std::uint32_t, double t) {
+  ok &= WriteAssetFile(dir + "wave.wav", Wav(0.45, [](std::uint32_t, double t) {
     const double f = t < 0.15 ? 392.0 : (t < 0.3 ? 523.25 : 659.25);  // G, C, E
     return 0.7 * std::sin(kTau * f * t) * (1 - t / 0.45);
   }));
-  ok &= Write(dir + "pulse.wav", Pulse());
+  ok &= WriteAssetFile(dir + "pulse.wav", Pulse());
   return ok ? 0 : 1;
 }

@@ -28,6 +28,7 @@ std::uint8_t Byte(double v) { return static_cast<std::uint8_t>(std::clamp(std::l
 
 using vantor::tools::PutLittle16;
 using vantor::tools::PutLittle32;
+using vantor::tools::WriteAssetFile;
 
 // The image `paint` gives, as the asset tools' TIFF: red, green, blue and alpha, 8 bits each.
 std::vector<std::uint8_t> Tiff(int width, int height, const Painter& paint) {
@@ -92,20 +93,6 @@ Painter Brick(double r, double g, double b) {
   };
 }
 
-bool Write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr) {
-    std::perror(path.c_str());
-    return false;
-  }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  if (std::fclose(out) != 0 || !written) {
-    std::fprintf(stderr, "%s: write failed\n", path.c_str());
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -117,22 +104,22 @@ int main(int argc, char** argv) {
   bool ok = true;
 
   // Plain: the paddle, the bricks and the background tile.
-  ok &= Write(dir + "paddle.tif", Tiff(64, 12, [](double x, double y) {
+  ok &= WriteAssetFile(dir + "paddle.tif", Tiff(64, 12, [](double x, double y) {
     const double rim = std::min(x, 1 - x) < 0.06 ? 0.6 : 1.0;
     const double light = (1.2 - 0.7 * y) * rim;
     return Rgba{90 * light, 200 * light, 255 * light, 255};
   }));
-  ok &= Write(dir + "brick_red.tif", Tiff(40, 16, Brick(220, 60, 50)));
-  ok &= Write(dir + "brick_orange.tif", Tiff(40, 16, Brick(235, 150, 40)));
-  ok &= Write(dir + "brick_green.tif", Tiff(40, 16, Brick(70, 190, 80)));
-  ok &= Write(dir + "brick_blue.tif", Tiff(40, 16, Brick(70, 110, 230)));
-  ok &= Write(dir + "tile.tif", Tiff(32, 32, [](double x, double y) {
+  ok &= WriteAssetFile(dir + "brick_red.tif", Tiff(40, 16, Brick(220, 60, 50)));
+  ok &= WriteAssetFile(dir + "brick_orange.tif", Tiff(40, 16, Brick(235, 150, 40)));
+  ok &= WriteAssetFile(dir + "brick_green.tif", Tiff(40, 16, Brick(70, 190, 80)));
+  ok &= WriteAssetFile(dir + "brick_blue.tif", Tiff(40, 16, Brick(70, 110, 230)));
+  ok &= WriteAssetFile(dir + "tile.tif", Tiff(32, 32, [](double x, double y) {
     const bool line = x < 1.0 / 32 || y < 1.0 / 32;
     return line ? Rgba{30, 34, 60, 255} : Rgba{16, 18, 34, 255};
   }));
 
   // Masked: the ball, a shaded disc whose surround has alpha 0.
-  ok &= Write(dir + "ball.tif", Tiff(12, 12, [](double x, double y) {
+  ok &= WriteAssetFile(dir + "ball.tif", Tiff(12, 12, [](double x, double y) {
     const double d = Distance(x, y);
     if (d > 1.0) return Rgba{0, 0, 0, 0};
     const double light = 1.0 - 0.45 * std::hypot(x - 0.35, y - 0.35);
@@ -140,22 +127,22 @@ int main(int argc, char** argv) {
   }));
 
   // Alpha: a soft halo for the ball's trail, its opacity falling off from the centre.
-  ok &= Write(dir + "glow.tif", Tiff(24, 24, [](double x, double y) {
+  ok &= WriteAssetFile(dir + "glow.tif", Tiff(24, 24, [](double x, double y) {
     const double d = std::min(1.0, Distance(x, y));
     return Rgba{200, 230, 255, 200 * (1 - d) * (1 - d)};
   }));
 
   // Additive: a spark for breaking bricks, bright at its centre.
-  ok &= Write(dir + "spark.tif", Tiff(16, 16, [](double x, double y) {
+  ok &= WriteAssetFile(dir + "spark.tif", Tiff(16, 16, [](double x, double y) {
     const double d = std::min(1.0, Distance(x, y));
     const double a = 255 * (1 - d) * (1 - d);
     return Rgba{255, 190, 80, a};
   }));
 
-  ok &= Write(dir + "bounce.wav", Wav(0.08, Chirp(660, 520, 0.08)));
-  ok &= Write(dir + "brick.wav", Wav(0.12, Chirp(880, 1320, 0.12)));
-  ok &= Write(dir + "lose.wav", Wav(0.5, Chirp(400, 120, 0.5)));
-  ok &= Write(dir + "start.wav", Wav(0.3, [](double t) {
+  ok &= WriteAssetFile(dir + "bounce.wav", Wav(0.08, Chirp(660, 520, 0.08)));
+  ok &= WriteAssetFile(dir + "brick.wav", Wav(0.12, Chirp(880, 1320, 0.12)));
+  ok &= WriteAssetFile(dir + "lose.wav", Wav(0.5, Chirp(400, 120, 0.5)));
+  ok &= WriteAssetFile(dir + "start.wav", Wav(0.3, [](double t) {
     const double f = t < 0.1 ? 523.25 : (t < 0.2 ? 659.25 : 783.99);  // C, E, G
     return std::sin(kTau * f * t) * (1 - t / 0.3);
   }));

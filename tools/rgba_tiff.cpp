@@ -1,5 +1,7 @@
 #include "tools/rgba_tiff.h"
 
+#include <cstdio>
+
 namespace vantor::tools {
 namespace {
 
@@ -59,6 +61,24 @@ std::vector<std::uint8_t> RgbaTiff(std::uint32_t width, std::uint32_t height, co
   for (std::uint32_t i = 0; i < kSamples; ++i) PutLittle16(out, 8);
   out.insert(out.end(), rgba.begin(), rgba.end());
   return out;
+}
+
+bool WriteAssetFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  if (bytes.empty()) {
+    std::fprintf(stderr, "%s: nothing to write\n", path.c_str());
+    return false;
+  }
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) {
+    std::perror(path.c_str());
+    return false;
+  }
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  if (std::fclose(out) != 0 || !written) {
+    std::fprintf(stderr, "%s: write failed\n", path.c_str());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace vantor::tools
