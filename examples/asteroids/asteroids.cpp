@@ -46,6 +46,7 @@ World world(kSeed);
 bool scripted = false;
 int frame = 0;
 int stepsTaken = 0;
+bool startWaiting = false;  // a start press not yet taken by a step
 
 // Where the sprites and sounds are: in assets/ beside the program or beside it, where a build
 // against the installed package copies them; else where this tree keeps them; else in the working
@@ -169,9 +170,13 @@ void run() {
   ++frame;
   if (scripted) PlayScript(world, frame, kScreenshotFrame);
   Controls controls = ReadControls();
+  // Frames can come faster than steps (a page's display frames are not paced by the game), so a
+  // press seen in a frame that takes no step waits for the next step instead of being lost.
+  startWaiting = startWaiting || controls.start;
   for (int due = StepsDue(); due > 0; --due) {
+    controls.start = startWaiting;
     world.Step(controls);
-    controls.start = false;  // a press starts one game, not one a step
+    startWaiting = false;  // a press starts one game, not one a step
     ++stepsTaken;
   }
   const std::vector<Event> events = world.TakeEvents();
