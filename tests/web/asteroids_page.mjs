@@ -14,7 +14,7 @@ import { execFileSync } from "node:child_process";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 
-import { Browser, serve } from "./browser.mjs";
+import { Browser, kCanvasHash, serve } from "./browser.mjs";
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -36,14 +36,6 @@ function check(condition, what, detail = "") {
   if (!condition) failures += 1;
 }
 
-// FNV-1a over the canvas' R, G, B, A bytes, computed in the page.
-const kCanvasHash = `(() => {
-  const c = document.getElementById("canvas");
-  const data = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
-  let h = 2166136261;
-  for (let i = 0; i < data.length; ++i) h = Math.imul(h ^ data[i], 16777619) >>> 0;
-  return { width: c.width, height: c.height, hash: h.toString(16).padStart(8, "0") };
-})()`;
 const kCanvasBox = `(() => { const r = document.getElementById("canvas").getBoundingClientRect();
   return { x: r.left, y: r.top, width: r.width, height: r.height }; })()`;
 const said = (lines) => lines.filter((l) => l.startsWith("asteroids: "));

@@ -47,6 +47,16 @@ export function findChromium() {
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
+// An expression for Browser.evaluate: FNV-1a over the canvas' R, G, B, A bytes, computed in the
+// page, with the canvas' size.
+export const kCanvasHash = `(() => {
+  const c = document.getElementById("canvas");
+  const data = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+  let h = 2166136261;
+  for (let i = 0; i < data.length; ++i) h = Math.imul(h ^ data[i], 16777619) >>> 0;
+  return { width: c.width, height: c.height, hash: h.toString(16).padStart(8, "0") };
+})()`;
+
 export class Browser {
   static async start({ width = 1024, height = 768, extraArgs = [] } = {}) {
     const executable = findChromium();
