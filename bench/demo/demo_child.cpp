@@ -1,208 +1,34 @@
-// The runner's child: the circle benchmark's own hooks and the library's own program entry, on
-// SDL's dummy video driver. The linker routes the entry's calls of `initialize` and `run` through
-// the two wrappers below (--wrap), which call the demo's functions unchanged and, between frames,
-// time the frames and press the space bar on the result screen through the window system, as a
-// user would, until the requested number of runs is done.
-//
-// So that every timed run draws the same frames, and the same frames as the peers, the demo's
-// random numbers come from the runner's fixed-seed generator, and before each next run the
-// circles are put back where the first run started them (the demo itself never bounds them, so
-// later runs would otherwise draw fewer and fewer circles as they drift out of the frame).
+// The in-tree runner's child: the timing hooks (demo_timing_hooks.cpp) wrap the demo's own, and
+// this starts the game as the library's own program entry does. The runner has read the vector
+// setting and registered the drivers already, as that entry does first.
 #include "bench/demo/demo_child.h"
 
-#include <algorithm>
-#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <string>
-#include <vector>
 
-#include "bench/demo/scene.h"
-#include "bench/demo/scene_random.h"
-#include "demo/sprite_path.h"
-#include "demo/circle_benchmark.h"
-#include "demo/demo_runtime.h"
-#include "base/debugger.h"
 #include "base/debugger_internal.h"
+#include "bench/demo/demo_process.h"
 #include "engine/entry.h"
-#include "engine/windx.h"
 #include "platform/driver/driver.h"
 #include "platform/session/session.h"
-#include "platform/api/window_system.h"
-
-// The demo's own hooks, and the names the entry's calls are routed to.
-void RealInitialize() __asm__("__real__Z10initializev");
-void RealRun() __asm__("__real__Z3runv");
-void WrappedInitialize() __asm__("__wrap__Z10initializev");
-void WrappedRun() __asm__("__wrap__Z3runv");
-
-namespace circle_bench {
-namespace {
-
-using SteadyClock = std::chrono::steady_clock;
-
-DemoConfig childConfig;
-int runsDone = 0;
-bool spaceHeld = false;
-long framesRun = 0;
-SteadyClock::time_point lastFrame;
-bool haveLastFrame = false;
-bool lastFrameMoved = false;
-double movingUs = 0;
-std::vector<Circle> startPositions;
-
-// Other sizes and counts: a game of the demo's shape, through the same public calls, with its
-// own list of circles (the demo's list holds 1000 at most) placed as the peers place theirs.
-bool Scaled() {
-  return childConfig.fullscreen || childConfig.width != 800 || childConfig.height != 500 ||
-         childConfig.circles != 100;
-}
-std::vector<SceneCircle> scaledCircles, scaledStart;
-int scaledFrame = 0;
-SteadyClock::time_point scaledRunStart;
-
-void ScaledFrame() {
-  Vantor.LockBackBuffer();
-  Vantor.ClearScreen();
-  for (const SceneCircle& c : scaledCircles) {
-    Vantor.DrawMasked(static_cast<std::int32_t>(c.x), static_cast<std::int32_t>(c.y), &circles.image);
-  }
-  Vantor.UnlockBackBuffer();
-  std::snprintf(disp, sizeof disp, "Frame: %d", scaledFrame);
-  Vantor.SetColor(255, 255, 255);
-  Vantor.DrawText(10, 10, disp);
-  for (SceneCircle& c : scaledCircles) {
-    c.x = c.x + c.dx;
-    c.y = c.y + c.dy;
-  }
-  Vantor.ViewUpdate();
-}
-
-}  // namespace
-}  // namespace circle_bench
-
-void WrappedInitialize() {
-  using namespace circle_bench;
-  if (Scaled()) {
-    Vantor.Initialize(childConfig.fullscreen ? 1 : 0, childConfig.width, childConfig.height);
-    circles.Load(0);  // the sprite
-    const std::string sprite = circle_demo::FindBesideProgram("circle.tif");
-    scaledStart = Scene::Make(childConfig.circles, childConfig.width, childConfig.height, sprite.c_str()).circles;
-    scaledCircles = scaledStart;
-    scaledRunStart = SteadyClock::now();
-    std::printf("demo-start %d %zu\n", Vantor.status, scaledCircles.size());
-    return;
-  }
-  RealInitialize();
-  startPositions.assign(circles.circle, circles.circle + circles.count);
-  std::printf("demo-start %d %d\n", Vantor.status, circles.count);
-}
-
-void WrappedRun() {
-  using namespace circle_bench;
-  if (Scaled()) {
-    ScaledFrame();
-    if (++scaledFrame == kTimedFrames) {
-      const double us = std::chrono::duration<double, std::micro>(SteadyClock::now() - scaledRunStart).count();
-      ++runsDone;
-      std::printf("demo-run %d %.3f Elapsed Time: %4.3f secs\n", static_cast<int>(us / 1000), us, us / 1e6);
-      std::fflush(stdout);
-      if (runsDone >= childConfig.runs) {
-        Vantor.Quit();
-        return;
-      }
-      scaledFrame = 0;
-      scaledCircles = scaledStart;
-      scaledRunStart = SteadyClock::now();
-    }
-    return;
-  }
-  const SteadyClock::time_point now = SteadyClock::now();
-  // The turn of the loop that just ended: a moving frame and the messages delivered after it.
-  if (haveLastFrame && lastFrameMoved) {
-    movingUs += std::chrono::duration<double, std::micro>(now - lastFrame).count();
-  }
-  lastFrame = now;
-  haveLastFrame = true;
-  lastFrameMoved = frameCount < kTimedFrames;
-
-  RealRun();
-  ++framesRun;
-
-  if (frameCount == kTimedFrames + 1 && !spaceHeld) {
-    ++runsDone;
-    std::printf("demo-run %d %.3f %s\n", endTime - startTime, movingUs, disp);
-    std::fflush(stdout);
-    movingUs = 0;
-    if (runsDone >= childConfig.runs) {
-      Vantor.Quit();
-      return;
-    }
-    std::copy(startPositions.begin(), startPositions.end(), circles.circle);
-    PostMessageA(Vantor.GetMainWindow(), WM_KEYDOWN, kRestartKey, 0);
-    spaceHeld = true;
-  } else if (spaceHeld && frameCount < kTimedFrames) {
-    PostMessageA(Vantor.GetMainWindow(), WM_KEYUP, kRestartKey, 0);
-    spaceHeld = false;
-  }
-  // A run that never finishes (no window to deliver the key to, say) must still end.
-  if (framesRun > static_cast<long>(childConfig.runs + 2) * 1000) Vantor.Quit();
-}
 
 namespace circle_bench {
 
-std::vector<std::string> DemoChildArguments(const DemoConfig& config) {
-  return {"--demo-child", std::to_string(config.circles), std::to_string(config.width),
-          std::to_string(config.height), config.fullscreen ? "1" : "0", std::to_string(config.runs)};
+bool IsDemoChild() {
+  bool named = false;
+  DemoConfigFromEnvironment(&named);
+  return named;
 }
 
-bool IsDemoChild(int argc, char** argv) { return argc == 7 && std::strcmp(argv[1], "--demo-child") == 0; }
-
-int RunDemoChild(int /*argc*/, char** argv) {
-  childConfig.circles = std::atoi(argv[2]);
-  childConfig.width = std::atoi(argv[3]);
-  childConfig.height = std::atoi(argv[4]);
-  childConfig.fullscreen = std::atoi(argv[5]) != 0;
-  childConfig.runs = std::atoi(argv[6]);
-  ResetSceneRandom();
-  circle_demo::SetRandom(SceneRandom);
-  // What the library's own program entry does.
+int RunDemoChild() {
   vantor::detail::StartDebugLog();
   vantor::platform::session::StartFromEnvironment();
   HINSTANCE instance = reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(1));
   const int exitCode = WinMain(instance, nullptr, nullptr, SW_SHOWDEFAULT);
   vantor::platform::ActiveDriver().shutdown();
-  std::printf("demo-end %d %ld\n", exitCode, framesRun);
+  std::printf("demo-end %d\n", exitCode);
   return exitCode;
-}
-
-DemoResult RunDemoProcess(const std::string& self, const DemoConfig& config) {
-  std::string command = "'" + self + "'";
-  for (const std::string& argument : DemoChildArguments(config)) command += " " + argument;
-  command += " 2>&1";
-  DemoResult result;
-  std::FILE* child = popen(command.c_str(), "r");
-  if (child == nullptr) return result;
-  char line[512];
-  while (std::fgets(line, sizeof line, child) != nullptr) {
-    int status = 0, count = 0, elapsed = 0, consumed = 0;
-    double loopUs = 0;
-    if (std::sscanf(line, "demo-start %d %d", &status, &count) == 2) {
-      result.started = status == INIT_COMPLETE;
-    } else if (std::sscanf(line, "demo-run %d %lf %n", &elapsed, &loopUs, &consumed) == 2) {
-      std::string text = line + consumed;
-      while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-      result.runs.push_back({elapsed, loopUs, text});
-      std::printf("  run %zu: %-26s %8.0f frames/s\n", result.runs.size(), text.c_str(),
-                  elapsed > 0 ? 600000.0 / elapsed : 0.0);
-      std::fflush(stdout);
-    } else if (std::strncmp(line, "demo-end ", 9) != 0) {
-      result.log += line;
-    }
-  }
-  pclose(child);
-  return result;
 }
 
 }  // namespace circle_bench

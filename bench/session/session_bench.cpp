@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "bench/demo/demo_child.h"
+#include "bench/demo/demo_process.h"
 #include "platform/pixels/frame_hash.h"
 #include "platform/pixels/pixel_expand.h"
 #include "engine/vector_setting_internal.h"
@@ -117,7 +118,7 @@ int main(int argc, char** argv) {
   vantor::detail::ApplyVectorSetting();  // VANTOR_KERNELS, as a game reads it
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  if (IsDemoChild(argc, argv)) return RunDemoChild(argc, argv);
+  if (IsDemoChild()) return RunDemoChild();
 
   int pairs = 12;
   std::vector<char*> rest{argv[0]};
