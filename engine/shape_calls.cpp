@@ -6,6 +6,7 @@
 #include "engine/back_buffer_view.h"
 #include "engine/windx.h"
 #include "images/image.h"
+#include "video/draw_part_internal.h"
 #include "video/primitives.h"
 #include "video/transform_draw.h"
 
@@ -23,12 +24,15 @@ using vantor::video::DrawResult;
   return vantor::video::DrawImageWithOptions(vantor::detail::BackBufferView(e), x, y, source, kind, options);
 }
 
+// With the back buffer as the target and an image other than the target, the usual case, the
+// plain part of an image is drawn inline here (video/draw_part_internal.h).
+template <std::uint8_t Kind>
 std::int32_t DrawWithOptions(WinDX& e, const char* call, std::int32_t x, std::int32_t y, Image* image,
-                             std::uint8_t kind, const DrawOptions& options) {
+                             const DrawOptions& options) {
   const vantor::video::DrawOutcome outcome =
       image != nullptr && image == e.library_.drawTarget
-          ? DrawFromCopy(e, x, y, image, kind, options)
-          : vantor::video::DrawImageWithOptions(vantor::detail::BackBufferView(e), x, y, image, kind, options);
+          ? DrawFromCopy(e, x, y, image, Kind, options)
+          : vantor::detail::DrawImageWithOptions<Kind>(vantor::detail::BackBufferView(e), x, y, image, options);
   switch (outcome.result) {
     case DrawResult::kWrongKind: e.ReportError(IMAGEUSE_FAILED); return 0;
     case DrawResult::kRefused: DebugLog.Write(call, outcome.refusal); return 0;
@@ -56,19 +60,19 @@ bool PointsAccepted(const char* call, const Vertex* points, std::int32_t count) 
 }  // namespace
 
 std::int32_t WinDX::DrawPlainEx(std::int32_t x, std::int32_t y, Image* image, const DrawOptions& options) {
-  return DrawWithOptions(*this, "WinDX::DrawPlainEx: refused:", x, y, image, DRAW_PLAIN, options);
+  return DrawWithOptions<DRAW_PLAIN>(*this, "WinDX::DrawPlainEx: refused:", x, y, image, options);
 }
 
 std::int32_t WinDX::DrawMaskedEx(std::int32_t x, std::int32_t y, Image* image, const DrawOptions& options) {
-  return DrawWithOptions(*this, "WinDX::DrawMaskedEx: refused:", x, y, image, DRAW_MASKED, options);
+  return DrawWithOptions<DRAW_MASKED>(*this, "WinDX::DrawMaskedEx: refused:", x, y, image, options);
 }
 
 std::int32_t WinDX::DrawAlphaEx(std::int32_t x, std::int32_t y, Image* image, const DrawOptions& options) {
-  return DrawWithOptions(*this, "WinDX::DrawAlphaEx: refused:", x, y, image, DRAW_ALPHA, options);
+  return DrawWithOptions<DRAW_ALPHA>(*this, "WinDX::DrawAlphaEx: refused:", x, y, image, options);
 }
 
 std::int32_t WinDX::DrawAdditiveEx(std::int32_t x, std::int32_t y, Image* image, const DrawOptions& options) {
-  return DrawWithOptions(*this, "WinDX::DrawAdditiveEx: refused:", x, y, image, DRAW_ADDITIVE, options);
+  return DrawWithOptions<DRAW_ADDITIVE>(*this, "WinDX::DrawAdditiveEx: refused:", x, y, image, options);
 }
 
 void WinDX::DrawPoint(std::int32_t x, std::int32_t y, std::int32_t red, std::int32_t green, std::int32_t blue,

@@ -19,6 +19,7 @@
 
 #include "images/image.h"
 #include "video/blit_kernels.h"
+#include "video/draw_part_internal.h"
 
 namespace vantor::video {
 namespace {
@@ -27,6 +28,9 @@ using detail::AddPixel;
 using detail::AlphaPixel;
 using detail::BlendPixel;
 using detail::BlitRect;
+using detail::DrawBlock;
+using detail::kFarthestOrigin;
+using detail::kNegativeSource;
 using detail::FieldMasks;
 // Sample positions need more than 64 bits before they are known to lie in the source.
 __extension__ typedef __int128 Wide;
@@ -36,7 +40,6 @@ constexpr double kHalfUnit = 2147483648.0;   // 2^31
 constexpr double kUnit = 4294967296.0;       // 2^32
 constexpr double kSmallestScale = 1.0 / 65536.0;
 constexpr double kLargestScale = 65536.0;
-constexpr double kFarthestOrigin = 1073741824.0;  // 2^30 source pixels
 
 Wide FloorDiv(Wide n, Wide d) {
   Wide q = n / d;
@@ -274,30 +277,6 @@ void DrawKind(const Plan& p, bool modulated) {
   }
 }
 
-// The kind's whole-image kernel on a block of image pixels: the block of `width` × `height`
-// pixels from `sourceOffset` on (rows `imageWidth` apart) put with its top-left pixel at frame
-// (destX, destY), and kept to frame columns [left, right] and rows [top, bottom].
-inline void DrawBlock(std::uint16_t* dest, std::int64_t destStride, const std::uint16_t* pixels,
-                      const std::uint8_t* alpha, std::int64_t imageWidth, std::int64_t sourceOffset,
-                      std::int64_t width, std::int64_t height, std::int64_t destX, std::int64_t destY,
-                      std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
-                      std::uint8_t kind, const FieldMasks& m) {
-  const std::int64_t l = std::max(left, destX), r = std::min(right, destX + width - 1);
-  const std::int64_t t = std::max(top, destY), b = std::min(bottom, destY + height - 1);
-  if (l > r || t > b) return;
-  const std::int64_t offset = sourceOffset + (t - destY) * imageWidth + (l - destX);
-  const BlitRect rect{dest + t * destStride + l, static_cast<std::ptrdiff_t>(destStride), pixels + offset,
-                      static_cast<std::ptrdiff_t>(imageWidth),
-                      alpha != nullptr ? alpha + offset : nullptr, static_cast<std::int32_t>(r - l + 1),
-                      static_cast<std::int32_t>(b - t + 1)};
-  switch (kind) {
-    case DRAW_PLAIN: detail::ActiveKernels().copy(rect); break;
-    case DRAW_MASKED: detail::ActiveKernels().masked(rect); break;
-    case DRAW_ALPHA: detail::ActiveKernels().alpha(rect, m); break;
-    default: detail::ActiveKernels().add(rect, m); break;
-  }
-}
-
 // A part moved by whole pixels, unmodulated: frame column px shows rectangle column
 // px − x + shiftX (rows likewise), so the visible rectangle goes to the whole-image kernels.
 void DrawMoved(const Plan& p, std::uint8_t kind, std::int64_t shiftX, std::int64_t shiftY) {
@@ -324,8 +303,6 @@ void CosSin(double degrees, double& c, double& s) {
     s = std::sin(radians);
   }
 }
-
-constexpr const char* kNegativeSource = "a negative source width or height";
 
 const char* CheckOptions(const DrawOptions& o) {
   // The common case first: nothing scaled, turned or moved.
@@ -453,10 +430,11 @@ void InsideImage(std::int64_t start, std::int64_t length, std::int64_t size, boo
   return;
 }
 
-// Everything but a plain part: the options checked in full, then the general paths. Out of
-// line, so that a plain part does not pay for its checks and its large frame.
-[[gnu::noinline]] DrawOutcome DrawTransformed(const FrameView& frame, std::int32_t x, std::int32_t y,
-                                              const Image* image, std::uint8_t kind, const DrawOptions& o) {
+}  // namespace
+
+// Out of line, so that a plain part does not pay for its checks and its large frame.
+DrawOutcome DrawTransformed(const FrameView& frame, std::int32_t x, std::int32_t y, const Image* image,
+                            std::uint8_t kind, const DrawOptions& o) {
   if (const char* why = CheckOptions(o)) return {DrawResult::kRefused, why};
   if (o.opacity == 0 || o.scaleX == 0.0f || o.scaleY == 0.0f) return {};
   if (!image->Has16BitPixels()) return {};
@@ -467,75 +445,15 @@ void InsideImage(std::int64_t start, std::int64_t length, std::int64_t size, boo
   return {};
 }
 
-// The fields from `scaleX` to `opacity` follow one another without padding, so a plain part
-// (no flip, scales of exactly 1, an angle of +0, no tint, opaque) is known from a few whole-word
-// comparisons instead of a float comparison per field. A −0 angle, say, is not plain by these
-// bits and takes the general paths, which give it the same pixels.
-static_assert(std::endian::native == std::endian::little && std::numeric_limits<float>::is_iec559);
-static_assert(offsetof(DrawOptions, scaleY) == offsetof(DrawOptions, scaleX) + 4 &&
-              offsetof(DrawOptions, angle) == offsetof(DrawOptions, scaleX) + 8 &&
-              offsetof(DrawOptions, originX) == offsetof(DrawOptions, scaleX) + 12 &&
-              offsetof(DrawOptions, originY) == offsetof(DrawOptions, scaleX) + 16 &&
-              offsetof(DrawOptions, tintRed) == offsetof(DrawOptions, scaleX) + 20 &&
-              offsetof(DrawOptions, opacity) == offsetof(DrawOptions, scaleX) + 23);
-constexpr std::uint64_t kOneBits = 0x3F800000u;  // 1.0f as a 32-bit IEEE 754 value
-constexpr std::uint64_t kUnitScales = kOneBits | kOneBits << 32;
-
-template <typename Word>
-inline Word WordAt(const DrawOptions& o, std::size_t offset) {
-  Word w;
-  std::memcpy(&w, reinterpret_cast<const unsigned char*>(&o) + offset, sizeof w);
-  return w;
-}
-
-inline bool IsPlainPart(const DrawOptions& o) {
-  return !(o.flipX || o.flipY) && WordAt<std::uint64_t>(o, offsetof(DrawOptions, scaleX)) == kUnitScales &&
-         WordAt<std::uint32_t>(o, offsetof(DrawOptions, angle)) == 0 &&
-         WordAt<std::uint32_t>(o, offsetof(DrawOptions, tintRed)) == 0xFFFFFFFFu;
-}
-
-}  // namespace
-
 DrawOutcome DrawImageWithOptions(const FrameView& frame, std::int32_t x, std::int32_t y, const Image* image,
                                  std::uint8_t kind, const DrawOptions& o) {
-  if (image == nullptr || image->kind != kind) return {DrawResult::kWrongKind, nullptr};
-  if (!IsPlainPart(o)) return DrawTransformed(frame, x, y, image, kind, o);
-
-  // A plain part, the tile of a sheet: frame column px shows rectangle column
-  // px − x + ⌊originX + ½⌋ (exact: a float plus ½ is exact in a double), rows likewise, and the
-  // visible rectangle goes to the whole-image kernels. An origin that is not finite or is 2^30
-  // pixels or more away is refused by the full checks.
-  std::int64_t shiftX = 0, shiftY = 0;
-  if (WordAt<std::uint64_t>(o, offsetof(DrawOptions, originX)) != 0) {
-    if (!(std::fabs(static_cast<double>(o.originX)) < kFarthestOrigin &&
-          std::fabs(static_cast<double>(o.originY)) < kFarthestOrigin)) {
-      return DrawTransformed(frame, x, y, image, kind, o);
-    }
-    shiftX = static_cast<std::int64_t>(std::floor(static_cast<double>(o.originX) + 0.5));
-    shiftY = static_cast<std::int64_t>(std::floor(static_cast<double>(o.originY) + 0.5));
+  switch (kind) {
+    case DRAW_PLAIN: return detail::DrawImageWithOptions<DRAW_PLAIN>(frame, x, y, image, o);
+    case DRAW_MASKED: return detail::DrawImageWithOptions<DRAW_MASKED>(frame, x, y, image, o);
+    case DRAW_ALPHA: return detail::DrawImageWithOptions<DRAW_ALPHA>(frame, x, y, image, o);
+    case DRAW_ADDITIVE: return detail::DrawImageWithOptions<DRAW_ADDITIVE>(frame, x, y, image, o);
+    default: return {DrawResult::kWrongKind, nullptr};
   }
-  if (o.sourceWidth < 0 || o.sourceHeight < 0) return {DrawResult::kRefused, kNegativeSource};
-  if (!image->Has16BitPixels()) return {};
-  const bool usesAlpha = kind == DRAW_ALPHA || kind == DRAW_ADDITIVE;
-  if (usesAlpha && !image->HasAlphaPlane()) return {};
-  if (!frame.Writable()) return {};
-  const std::int64_t imageW = image->width, imageH = image->height;
-  const std::int64_t sw = o.sourceWidth != 0 ? o.sourceWidth : imageW - o.sourceX;
-  const std::int64_t sh = o.sourceHeight != 0 ? o.sourceHeight : imageH - o.sourceY;
-  // The rectangle's part inside the image, in image columns and rows.
-  const std::int64_t c0 = std::max<std::int64_t>(o.sourceX, 0), c1 = std::min(o.sourceX + sw, imageW);
-  const std::int64_t r0 = std::max<std::int64_t>(o.sourceY, 0), r1 = std::min(o.sourceY + sh, imageH);
-  if (sw <= 0 || sh <= 0 || c0 >= c1 || r0 >= r1) return {};
-  const FieldMasks m{static_cast<std::uint16_t>(frame.format.redMask),
-                     static_cast<std::uint16_t>(frame.format.greenMask),
-                     static_cast<std::uint16_t>(frame.format.blueMask)};
-  const std::int64_t left = std::max<std::int32_t>(frame.clip.left, 0), top = std::max<std::int32_t>(frame.clip.top, 0);
-  const std::int64_t right = std::min<std::int64_t>(frame.clip.right, std::int64_t{frame.width} - 1);
-  const std::int64_t bottom = std::min<std::int64_t>(frame.clip.bottom, std::int64_t{frame.height} - 1);
-  DrawBlock(frame.pixels, frame.width, reinterpret_cast<const std::uint16_t*>(image->pixels),
-            usesAlpha ? image->alpha : nullptr, imageW, r0 * imageW + c0, c1 - c0, r1 - r0,
-            x - shiftX + (c0 - o.sourceX), y - shiftY + (r0 - o.sourceY), left, top, right, bottom, kind, m);
-  return {};
 }
 
 }  // namespace vantor::video
