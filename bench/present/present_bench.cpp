@@ -9,6 +9,13 @@
 //   limit/servercopy   the display server's copy of one frame alone: a window surface of the frame's
 //                      size sent again with its pixels untouched (SDL's update: a shared-memory put
 //                      and a round trip)
+//   limit/serverpipe   the server's copies alone, kept back to back: two images of the frame's size in
+//                      shared memory on a connection of this program's own, each put as soon as the
+//                      put before the last is done (as the present keeps them), the wait polling,
+//                      nothing written into them between puts (the server copies from its cache)
+//   limit/serverpipe/new  the same with every pixel of each image written anew before its put, past
+//                      the cache as the present writes its frames (no expansion): the server reads a
+//                      new frame from memory. No present of new frames can take less a frame here
 //   limit/both         the two at once in this process, memory to memory: the expansion streamed
 //                      into one image (as the present writes it) while a second thread copies another
 //                      32-bit image row by row into a screen-sized buffer (as the server copies);
@@ -66,6 +73,7 @@
 
 #include <sstream>
 #else
+#include "bench/present/server_pipe.h"
 #include "engine/entry.h"
 #include "engine/windx.h"
 #include "platform/driver/driver.h"
@@ -225,6 +233,23 @@ void LimitServerCopy(benchmark::State& state) {
   for (auto _ : state) SDL_UpdateWindowSurface(window);
   ClosePeer(window);
 }
+
+#if !defined(VANTOR_PRESENT_OUTSIDE)
+void ServerPipe(benchmark::State& state, bool fresh) {
+  SDL_Window* window = PeerWindow();
+  {
+    bench::ServerPipe pipe(window, frameWidth, frameHeight);
+    if (!pipe.Ready()) {
+      state.SkipWithError("no shared memory on this display");
+    } else {
+      for (auto _ : state) pipe.Put(fresh);
+    }
+  }
+  ClosePeer(window);
+}
+void LimitServerPipe(benchmark::State& state) { ServerPipe(state, false); }
+void LimitServerPipeNew(benchmark::State& state) { ServerPipe(state, true); }
+#endif
 
 // The game's window in front with the keyboard again, as after a click on it: a peer's window
 // took the focus, and a game shows nothing while it is not the active window.
@@ -441,6 +466,7 @@ void Measure(int argc, char** argv) {
 #else
   std::vector<std::pair<const char*, void (*)(benchmark::State&)>> cases{
       {"limit/expand", LimitExpand}, {"limit/expand2", LimitExpandTwo}, {"limit/servercopy", LimitServerCopy},
+      {"limit/serverpipe", LimitServerPipe}, {"limit/serverpipe/new", LimitServerPipeNew},
       {"limit/both", LimitBoth}, {"ours", Ours}, {"ours/sleeping", OursSleeping}};
 #endif
   if (resized) {
@@ -466,7 +492,7 @@ void Measure(int argc, char** argv) {
   for (const auto& [name, function] : cases) {
     auto found = us.find(name);
     if (found == us.end()) continue;
-    std::printf("  %-18s %9.1f us  (%.1f .. %.1f)\n", name, Median(found->second),
+    std::printf("  %-20s %9.1f us  (%.1f .. %.1f)\n", name, Median(found->second),
                 *std::min_element(found->second.begin(), found->second.end()),
                 *std::max_element(found->second.begin(), found->second.end()));
   }
@@ -495,6 +521,22 @@ void Measure(int argc, char** argv) {
                Combine::Min, 1.0, "<= 0.5 (>= 2 x faster)");
   } else {
     PrintRatio(us, "sdl/surfaceblit", {"sdl/surfaceblit"}, Combine::Sum, 1.0, "<= 0.2");
+    PrintRatio(us, "limit/serverpipe/new", {"limit/serverpipe/new"}, Combine::Sum, 1.0,
+               "(information: 1 is the server's copies of new frames back to back, the floor)");
+    PrintRatio(us, "limit/serverpipe", {"limit/serverpipe"}, Combine::Sum, 1.0,
+               "(information: the same copies of pixels the server's cache holds)");
+    const auto pipe = us.find("limit/serverpipe/new");
+    const auto blit = us.find("sdl/surfaceblit");
+    if (pipe != us.end() && blit != us.end()) {
+      std::vector<double> ratios;
+      for (std::size_t i = 0; i < pipe->second.size() && i < blit->second.size(); ++i) {
+        if (blit->second[i] > 0) ratios.push_back(pipe->second[i] / blit->second[i]);
+      }
+      if (!ratios.empty()) {
+        std::printf("  limit/serverpipe/new / sdl/surfaceblit = %6.3f  (information: the least a present's ratio can be)\n",
+                    Median(ratios));
+      }
+    }
     const auto sleeping = us.find("ours/sleeping");
     const auto peer = us.find("sdl/surfaceblit");
     if (sleeping != us.end() && peer != us.end()) {

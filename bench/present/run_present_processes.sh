@@ -62,10 +62,10 @@ for run in $(seq 1 "$runs"); do
     { v[$1, $2] = $3; names[$2] = 1; if ($1 > count) count = $1 }
     END {
       printf "%-8s", "process"
-      order = "ours ours/sleeping " (peer != "" ? peer " " : "") "limit/expand limit/servercopy"
+      order = "ours ours/sleeping " (peer != "" ? peer " " : "") "limit/expand limit/servercopy limit/serverpipe limit/serverpipe/new"
       k = split(order, cols, " ")
       for (c = 1; c <= k; ++c) printf " %18s", cols[c]
-      printf " %14s %14s\n", peer != "" ? "ours/peer" : "ours/max(limits)", "sleeping/peer"
+      printf " %14s %14s %14s\n", peer != "" ? "ours/peer" : "ours/max(limits)", "sleeping/peer", "newpipe/peer"
       for (p = 1; p <= count; ++p) {
         printf "%-8d", p
         for (c = 1; c <= k; ++c) if ((p, cols[c]) in v) printf " %15.1f us", v[p, cols[c]]; else printf " %18s", "-"
@@ -73,7 +73,8 @@ for run in $(seq 1 "$runs"); do
         big = expand > v[p, "limit/servercopy"] ? expand : v[p, "limit/servercopy"]
         r[p] = peer != "" ? v[p, "ours"] / v[p, peer] : v[p, "ours"] / big
         s[p] = peer != "" && (p, "ours/sleeping") in v ? v[p, "ours/sleeping"] / v[p, peer] : 0
-        printf " %14.3f %14.3f\n", r[p], s[p]
+        q[p] = peer != "" && (p, "limit/serverpipe/new") in v ? v[p, "limit/serverpipe/new"] / v[p, peer] : 0
+        printf " %14.3f %14.3f %14.3f\n", r[p], s[p], q[p]
       }
       printf "%-8s", "median"
       for (c = 1; c <= k; ++c) {
@@ -83,7 +84,7 @@ for run in $(seq 1 "$runs"); do
       }
       lo = hi = r[1]; for (p = 1; p <= count; ++p) { if (r[p] < lo) lo = r[p]; if (r[p] > hi) hi = r[p] }
       slo = shi = s[1]; for (p = 1; p <= count; ++p) { if (s[p] < slo) slo = s[p]; if (s[p] > shi) shi = s[p] }
-      printf " %14.3f %14.3f  (processes: ours %.3f .. %.3f, sleeping %.3f .. %.3f)\n", median(r, count), median(s, count), lo, hi, slo, shi
+      printf " %14.3f %14.3f %14.3f  (processes: ours %.3f .. %.3f, sleeping %.3f .. %.3f)\n", median(r, count), median(s, count), median(q, count), lo, hi, slo, shi
     }' "$work/all"
   echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 done
