@@ -508,6 +508,10 @@ void Measure(int argc, char** argv) {
                "(information: the two at once, sharing the memory)");
     PrintRatio(us, "(limit/expand2 + limit/servercopy)", {"limit/expand2", "limit/servercopy"}, Combine::Sum, 1.0,
                "(information: the pass into two targets in turn)");
+    PrintRatio(us, "limit/serverpipe/new", {"limit/serverpipe/new"}, Combine::Sum, 1.0,
+               "(information: 1 is the server's copies of new frames back to back, the floor)");
+    PrintRatio(us, "limit/serverpipe", {"limit/serverpipe"}, Combine::Sum, 1.0,
+               "(information: the same copies of pixels the server's cache holds)");
   }
   if (resized) {
     PrintRatio(us, "sdl/blitscaled", {"sdl/blitscaled"}, Combine::Sum, 1.0, "(information)");
@@ -521,10 +525,6 @@ void Measure(int argc, char** argv) {
                Combine::Min, 1.0, "<= 0.5 (>= 2 x faster)");
   } else {
     PrintRatio(us, "sdl/surfaceblit", {"sdl/surfaceblit"}, Combine::Sum, 1.0, "<= 0.2");
-    PrintRatio(us, "limit/serverpipe/new", {"limit/serverpipe/new"}, Combine::Sum, 1.0,
-               "(information: 1 is the server's copies of new frames back to back, the floor)");
-    PrintRatio(us, "limit/serverpipe", {"limit/serverpipe"}, Combine::Sum, 1.0,
-               "(information: the same copies of pixels the server's cache holds)");
     const auto pipe = us.find("limit/serverpipe/new");
     const auto blit = us.find("sdl/surfaceblit");
     if (pipe != us.end() && blit != us.end()) {
