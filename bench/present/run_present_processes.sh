@@ -11,7 +11,9 @@
 # (ours, the peer, the expansion and the server's copy alone), then the median over the processes
 # of each case and of each process's ratios, with the load average. R runs (1 by default) repeat it.
 # Windowed, the peer is SDL's window-surface present; full screen, the larger of the expansion and
-# the server's copy, each measured alone.
+# the server's copy, each measured alone. The last column sets the server's floor (its copies of
+# new frames back to back, limit/serverpipe/new) against the peer windowed, and ours against it
+# full screen.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -65,7 +67,7 @@ for run in $(seq 1 "$runs"); do
       order = "ours ours/sleeping " (peer != "" ? peer " " : "") "limit/expand limit/servercopy limit/serverpipe limit/serverpipe/new"
       k = split(order, cols, " ")
       for (c = 1; c <= k; ++c) printf " %18s", cols[c]
-      printf " %14s %14s %14s\n", peer != "" ? "ours/peer" : "ours/max(limits)", "sleeping/peer", "newpipe/peer"
+      printf " %14s %14s %14s\n", peer != "" ? "ours/peer" : "ours/max(limits)", "sleeping/peer", peer != "" ? "newpipe/peer" : "ours/newpipe"
       for (p = 1; p <= count; ++p) {
         printf "%-8d", p
         for (c = 1; c <= k; ++c) if ((p, cols[c]) in v) printf " %15.1f us", v[p, cols[c]]; else printf " %18s", "-"
@@ -73,7 +75,9 @@ for run in $(seq 1 "$runs"); do
         big = expand > v[p, "limit/servercopy"] ? expand : v[p, "limit/servercopy"]
         r[p] = peer != "" ? v[p, "ours"] / v[p, peer] : v[p, "ours"] / big
         s[p] = peer != "" && (p, "ours/sleeping") in v ? v[p, "ours/sleeping"] / v[p, peer] : 0
-        q[p] = peer != "" && (p, "limit/serverpipe/new") in v ? v[p, "limit/serverpipe/new"] / v[p, peer] : 0
+        # Windowed, the floor of the server against the peer; full screen, ours against that floor.
+        newpipe = (p, "limit/serverpipe/new") in v ? v[p, "limit/serverpipe/new"] : 0
+        q[p] = newpipe == 0 ? 0 : peer != "" ? newpipe / v[p, peer] : v[p, "ours"] / newpipe
         printf " %14.3f %14.3f %14.3f\n", r[p], s[p], q[p]
       }
       printf "%-8s", "median"
