@@ -12,6 +12,17 @@
 #include <cstring>
 
 namespace bench {
+namespace {
+
+// A server that refuses the segments (one on another machine, say) reports it as an error, which
+// Xlib's default handler would end the program for; noted instead while the images are made.
+bool refused = false;
+int NoteRefusal(Display*, XErrorEvent*) {
+  refused = true;
+  return 0;
+}
+
+}  // namespace
 
 struct ServerPipe::Connection {
   struct Image {
@@ -73,10 +84,14 @@ struct ServerPipe::Connection {
       image.segment.shmaddr = image.image->data = static_cast<char*>(address);
       image.segment.readOnly = True;
       std::memset(address, 0x5A, bytes);
-      if (XShmAttach(display, &image.segment) == 0) return false;
+      refused = false;
+      XErrorHandler previous = XSetErrorHandler(NoteRefusal);
+      const bool asked = XShmAttach(display, &image.segment) != 0;
+      XSync(display, False);
+      XSetErrorHandler(previous);
+      if (!asked || refused) return false;
       image.attached = true;
     }
-    XSync(display, False);
     return true;
   }
 
