@@ -449,6 +449,18 @@ void PrintRatio(const Series& us, const char* what, const std::vector<std::strin
               Median(ours->second), factor * Median(peerTimes), target);
 }
 
+// One case against another, per repetition, by the median of the ratios.
+void PrintRatioOf(const Series& us, const char* numerator, const char* denominator, const char* what) {
+  const auto top = us.find(numerator);
+  const auto bottom = us.find(denominator);
+  if (top == us.end() || bottom == us.end()) return;
+  std::vector<double> ratios;
+  for (std::size_t i = 0; i < top->second.size() && i < bottom->second.size(); ++i) {
+    if (bottom->second[i] > 0) ratios.push_back(top->second[i] / bottom->second[i]);
+  }
+  if (!ratios.empty()) std::printf("  %s / %s = %6.3f  (information: %s)\n", numerator, denominator, Median(ratios), what);
+}
+
 void Measure(int argc, char** argv) {
 #if defined(VANTOR_PRESENT_OUTSIDE)
   const char* kernel = "the installed package's";
@@ -525,30 +537,8 @@ void Measure(int argc, char** argv) {
                Combine::Min, 1.0, "<= 0.5 (>= 2 x faster)");
   } else {
     PrintRatio(us, "sdl/surfaceblit", {"sdl/surfaceblit"}, Combine::Sum, 1.0, "<= 0.2");
-    const auto pipe = us.find("limit/serverpipe/new");
-    const auto blit = us.find("sdl/surfaceblit");
-    if (pipe != us.end() && blit != us.end()) {
-      std::vector<double> ratios;
-      for (std::size_t i = 0; i < pipe->second.size() && i < blit->second.size(); ++i) {
-        if (blit->second[i] > 0) ratios.push_back(pipe->second[i] / blit->second[i]);
-      }
-      if (!ratios.empty()) {
-        std::printf("  limit/serverpipe/new / sdl/surfaceblit = %6.3f  (information: the least a present's ratio can be)\n",
-                    Median(ratios));
-      }
-    }
-    const auto sleeping = us.find("ours/sleeping");
-    const auto peer = us.find("sdl/surfaceblit");
-    if (sleeping != us.end() && peer != us.end()) {
-      std::vector<double> ratios;
-      for (std::size_t i = 0; i < sleeping->second.size() && i < peer->second.size(); ++i) {
-        if (peer->second[i] > 0) ratios.push_back(sleeping->second[i] / peer->second[i]);
-      }
-      if (!ratios.empty()) {
-        std::printf("  ours/sleeping / sdl/surfaceblit = %6.3f  (information: the wait sleeping at once)\n",
-                    Median(ratios));
-      }
-    }
+    PrintRatioOf(us, "limit/serverpipe/new", "sdl/surfaceblit", "the least a present's ratio can be");
+    PrintRatioOf(us, "ours/sleeping", "sdl/surfaceblit", "the wait sleeping at once");
   }
   std::printf("load average before: %s\nload average after:  %s\n", loadBefore.c_str(), LoadAverage().c_str());
   benchmark::Shutdown();
