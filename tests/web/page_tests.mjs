@@ -508,16 +508,23 @@ async function start(browser, base) {
   }
 }
 
-// The canvas' pixels as the page shows them, whichever context draws it: copied onto a 2D canvas
-// of the same size and hashed as kCanvasHash does; with the kind of context it has.
-const kShownCanvas = `(() => {
+// In the page: the canvas' pixels as it shows them, whichever context draws it, copied onto a 2D
+// canvas of the same size; (x, y, w, h) reads a rectangle of them.
+const kCopiedCanvasPixels = `((x, y, w, h) => {
   const c = document.getElementById("canvas");
   const copy = document.createElement("canvas");
   copy.width = c.width;
   copy.height = c.height;
   const context = copy.getContext("2d");
   context.drawImage(c, 0, 0);
-  const data = context.getImageData(0, 0, c.width, c.height).data;
+  return context.getImageData(x, y, w, h).data;
+})`;
+
+// The canvas' pixels as the page shows them, hashed as kCanvasHash does; with the kind of
+// context it has.
+const kShownCanvas = `(() => {
+  const c = document.getElementById("canvas");
+  const data = ${kCopiedCanvasPixels}(0, 0, c.width, c.height);
   let h = 2166136261;
   for (let i = 0; i < data.length; ++i) h = Math.imul(h ^ data[i], 16777619) >>> 0;
   return { size: c.width + "x" + c.height, hash: h.toString(16).padStart(8, "0"),
@@ -540,12 +547,7 @@ async function show(browser, base, reference, referenceFullScreen) {
     await browser.waitForLine(/^colours shown$/, 30000).catch(() => null);
     const wrong = await browser.evaluate(`(() => {
       const c = document.getElementById("canvas");
-      const copy = document.createElement("canvas");
-      copy.width = c.width;
-      copy.height = c.height;
-      const context = copy.getContext("2d");
-      context.drawImage(c, 0, 0);
-      const data = context.getImageData(0, 0, 256, 256).data;
+      const data = ${kCopiedCanvasPixels}(0, 0, 256, 256);
       let wrong = 0, first = "";
       for (let v = 0; v < 65536; ++v) {
         const r = v >> 11, g = (v >> 5) & 63, b = v & 31;
